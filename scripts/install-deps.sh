@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Yanitor needs, and only those that are missing.
+#   scripts/install-deps.sh          build and run
+#   scripts/install-deps.sh test     also the tools the test suite drives
+#   scripts/install-deps.sh bench    also the benchmark library
+set -euo pipefail
+
+paketler=(build-essential cmake pkg-config tcl8.6-dev tk8.6-dev rapidjson-dev)
+for grup in "$@"; do
+  case "$grup" in
+    test) paketler+=(googletest xvfb xauth xdotool openbox x11-utils fonts-dejavu-core) ;;
+    bench) paketler+=(libbenchmark-dev) ;;
+    sanitize) paketler+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps: unknown group '$grup'" >&2; exit 2 ;;
+  esac
+done
+
+eksik=()
+for p in "${paketler[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    eksik+=("$p")
+  fi
+done
+[ ${#eksik[@]} -eq 0 ] && exit 0
+
+sudo_komutu=()
+[ "$(id -u)" -ne 0 ] && sudo_komutu=(sudo)
+echo "install-deps: installing ${eksik[*]}" >&2
+"${sudo_komutu[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo_komutu[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${eksik[@]}" >/dev/null

@@ -1,0 +1,298 @@
+#include "gui/chatbot_gui.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "gui/tcl_call.h"
+#include "knowledge/lookup.h"
+
+// Last: its X11 headers define macros such as Bool.
+#include <tk.h>
+
+namespace yanitor {
+namespace {
+
+constexpr std::string_view ogretme_yolu = ".ogretme";
+constexpr const char* ogretme_metni = "::yanitor::ogretme_metni";
+constexpr const char* ogretme_onayi = "::yanitor::ogretme_onayi";
+
+// Runs a member as a Tcl command. No C++ exception may cross into Tcl: what
+// escapes a command ends it, as any failure inside a command does, and is
+// reported on stderr.
+template <void (ChatBotGUI::*Komut)()>
+int tcl_komutu(ClientData veri, Tcl_Interp*, int, Tcl_Obj* const[]) {
+    try {
+        (static_cast<ChatBotGUI*>(veri)->*Komut)();
+    } catch (const std::exception& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "yanitor: unknown error\n";
+    }
+    return TCL_OK;
+}
+
+// The teaching dialog's buttons: "::yanitor::ogretmeyi_bitir 1" confirms,
+// "... 0" cancels. Either way the dialog goes, which ends its wait.
+int ogretmeyi_bitir(ClientData, Tcl_Interp* tcl, int sayi, Tcl_Obj* const kelimeler[]) {
+    if (sayi != 2) {
+        Tcl_WrongNumArgs(tcl, 1, kelimeler, "onay");
+        return TCL_ERROR;
+    }
+    Tcl_SetVar2Ex(tcl, ogretme_onayi, nullptr, kelimeler[1], TCL_GLOBAL_ONLY);
+    try {
+        tcl_cagir(tcl, {"destroy", std::string(ogretme_yolu)});
+    } catch (const std::exception& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+    }
+    return TCL_OK;
+}
+
+std::filesystem::path utf8_yol(const std::string& yol) {
+    return std::filesystem::path(std::u8string(yol.begin(), yol.end()));
+}
+
+// Writes the transcript as UTF-8 with the platform's line ends. Returns the
+// system's reason on failure.
+std::optional<std::string> metni_kaydet(const std::filesystem::path& yol, std::string_view metin) {
+#ifdef _WIN32
+    std::FILE* dosya = _wfopen(yol.c_str(), L"wb");
+#else
+    std::FILE* dosya = std::fopen(yol.c_str(), "wb");
+#endif
+    if (!dosya) return std::generic_category().message(errno);
+    std::string yazilacak;
+    yazilacak.reserve(metin.size());
+    for (const char c : metin) {
+        if (c == '\n') {
+            yazilacak += satir_sonu;
+        } else {
+            yazilacak += c;
+        }
+    }
+    const bool yazildi = std::fwrite(yazilacak.data(), 1, yazilacak.size(), dosya) == yazilacak.size();
+    const int hata = errno;
+    const bool kapandi = std::fclose(dosya) == 0;
+    if (!yazildi || !kapandi) return std::generic_category().message(yazildi ? errno : hata);
+    return std::nullopt;
+}
+
+}  // namespace
+
+ChatBotGUI::ChatBotGUI(Tk_Window root_penceresi) : root(root_penceresi) {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::string kok = Tk_PathName(root);
+    const auto alt = [&](const char* ad) { return (kok == "." ? "." : kok + ".") + ad; };
+
+    tcl_cagir(tcl, {"wm", "title", kok, "Yanitor v2"});
+    tcl_cagir(tcl, {"wm", "geometry", kok, "600x600"});
+
+    veritabani = veritabanini_yukle();
+
+    label = alt("label");
+    entry = alt("entry");
+    const std::string cerceve = alt("text_frame");
+    text_area = cerceve + ".text_area";
+    const std::string kaydirma = cerceve + ".scrollbar";
+    button = alt("button");
+    clear_button = alt("clear_button");
+    save_button = alt("save_button");
+    quit_button = alt("quit_button");
+
+    const auto paketle = [&](const std::string& pencere) {
+        tcl_cagir(tcl, {"pack", pencere, "-pady", "10"});
+    };
+
+    // Application commands, registered here and nowhere else.
+    komutlari_kaydet();
+
+    tcl_cagir(tcl, {"label", label, "-text", "Siz:"});
+    paketle(label);
+    tcl_cagir(tcl, {"entry", entry, "-width", "60"});
+    paketle(entry);
+
+    // The transcript: a frame holding the text and, at its right, a scroll
+    // bar as high as the frame. Each drives the other through a command
+    // prefix built as a list, never as script text.
+    tcl_cagir(tcl, {"frame", cerceve});
+    tcl_cagir(tcl, {"text", text_area, "-width", "60", "-height", "15", "-wrap", "char", "-yscrollcommand",
+                    tcl_listesi({kaydirma, "set"})});
+    tcl_cagir(tcl, {"scrollbar", kaydirma, "-orient", "vertical", "-command", tcl_listesi({text_area, "yview"})});
+    tcl_cagir(tcl, {"pack", kaydirma, "-side", "right", "-fill", "y"});
+    tcl_cagir(tcl, {"pack", text_area, "-side", "left"});
+    paketle(cerceve);
+
+    const auto dugme = [&](const std::string& yol, const char* metin, const char* renk, Kelime komut) {
+        tcl_cagir(tcl, {"button", yol, "-text", metin, "-bg", renk, "-fg", "white", "-command", std::move(komut)});
+        paketle(yol);
+    };
+    dugme(button, "Soru Sor", "#4CAF50", "::yanitor::soru_sor");
+    dugme(clear_button, "Sohbeti Temizle", "#FF5722", "::yanitor::sohbeti_temizle");
+    dugme(save_button, "Kaydet", "#2196F3", "::yanitor::sohbeti_kaydet");
+    dugme(quit_button, "Çıkış", "#f44336", tcl_listesi({"destroy", kok}));
+
+    tcl_cagir(tcl, {"bind", entry, "<Return>", "::yanitor::soru_sor %K"});
+}
+
+Tcl_Interp* ChatBotGUI::yorumlayici() const { return Tk_Interp(root); }
+
+ChatBotGUI::~ChatBotGUI() {
+    Tcl_Interp* tcl = yorumlayici();
+    if (Tcl_InterpDeleted(tcl)) return;
+    for (const char* ad : {"::yanitor::soru_sor", "::yanitor::sohbeti_temizle", "::yanitor::sohbeti_kaydet",
+                           "::yanitor::ogretmeyi_bitir"})
+        Tcl_DeleteCommand(tcl, ad);
+}
+
+void ChatBotGUI::komutlari_kaydet() {
+    Tcl_Interp* tcl = yorumlayici();
+    Tcl_CreateNamespace(tcl, "::yanitor", nullptr, nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::soru_sor", tcl_komutu<&ChatBotGUI::soru_sor>, this, nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_temizle", tcl_komutu<&ChatBotGUI::sohbeti_temizle>, this,
+                         nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_kaydet", tcl_komutu<&ChatBotGUI::sohbeti_kaydet>, this,
+                         nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::ogretmeyi_bitir", ogretmeyi_bitir, nullptr, nullptr);
+}
+
+// --- The question turn ---
+
+void ChatBotGUI::soru_sor() {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::string soru = tcl_cagir_metin(tcl, {entry, "get"});
+    satir_ekle("Siz: " + soru);
+
+    if (kucuk_harfle(soru) == "çık") {
+        tcl_cagir(tcl, {"destroy", Tk_PathName(root)});
+        return;
+    }
+
+    try {
+        const std::vector<std::string_view> sorular = soru_listesi(veritabani);
+        const std::optional<std::string_view> gelen_sonuc = yakin_sonuc_bul(soru, sorular);
+        if (gelen_sonuc && !gelen_sonuc->empty()) {
+            const Deger* verilecek_cevap = cevabini_bul(*gelen_sonuc, veritabani);
+            if (!verilecek_cevap) throw BicimHatasi("veritabani.json: eşleşen soru yeniden bulunamadı");
+            satir_ekle("Yanitor: " + cevap_metni(*verilecek_cevap));
+        } else {
+            satir_ekle("Yanitor: Bunu nasıl cevaplayacağımı bilmiyorum. Öğretir misiniz?");
+            const std::optional<std::string> yeni_cevap = ogretme_penceresi();
+            // Closing the main window while the dialog was open ends the run.
+            if (!Tk_NameToWindow(tcl, text_area.c_str(), root)) {
+                Tcl_ResetResult(tcl);
+                return;
+            }
+            if (yeni_cevap && !yeni_cevap->empty() && kucuk_harfle(*yeni_cevap) != "geç") {
+                ogretilen_cifti_ekle(veritabani, soru, *yeni_cevap);
+                try {
+                    veritabanina_yaz(veritabani);
+                } catch (const VeritabaniHatasi& e) {
+                    // The pair stays in memory and answers later turns; the
+                    // entry keeps the question so the user sees what failed.
+                    std::cerr << "yanitor: " << e.what() << '\n';
+                    hata_penceresi(tcl, Tk_PathName(root), e.what());
+                    return;
+                }
+                satir_ekle("Yanitor: Teşekkürler, sayenizde yeni bir şey öğrendim.");
+            }
+        }
+    } catch (const BicimHatasi& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+        return;
+    }
+    tcl_cagir(tcl, {entry, "delete", "0", "end"});
+}
+
+void ChatBotGUI::satir_ekle(std::string_view satir) {
+    std::string metin(satir);
+    metin += '\n';
+    tcl_cagir(yorumlayici(), {text_area, "insert", "end", metin});
+}
+
+// Tcl's own Unicode case mapping: locale-independent, so "I" becomes "i".
+std::string ChatBotGUI::kucuk_harfle(std::string_view metin) {
+    return tcl_cagir_metin(yorumlayici(), {"string", "tolower", metin});
+}
+
+// The teaching dialog: modal, transient for the main window and placed over
+// it. Returns the field's text when confirmed, nothing when cancelled or
+// closed.
+std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::string kok = Tk_PathName(root);
+    const std::string w(ogretme_yolu);
+    const std::string alan = w + ".alan", dugmeler = w + ".dugmeler";
+    const std::string tamam = dugmeler + ".tamam", iptal = dugmeler + ".iptal";
+
+    Tcl_SetVar2Ex(tcl, ogretme_metni, nullptr, Tcl_NewObj(), TCL_GLOBAL_ONLY);
+    Tcl_SetVar2Ex(tcl, ogretme_onayi, nullptr, Tcl_NewIntObj(0), TCL_GLOBAL_ONLY);
+
+    tcl_cagir(tcl, {"toplevel", w});
+    tcl_cagir(tcl, {"wm", "withdraw", w});
+    tcl_cagir(tcl, {"wm", "title", w, "Öğretme"});
+    tcl_cagir(tcl, {"wm", "transient", w, kok});
+    tcl_cagir(tcl, {"wm", "resizable", w, "0", "0"});
+    tcl_cagir(tcl, {"label", w + ".soru", "-text", "Öğretmek için yazabilir veya 'geç' diyebilirsiniz."});
+    tcl_cagir(tcl, {"pack", w + ".soru", "-padx", "10", "-pady", "10"});
+    tcl_cagir(tcl, {"entry", alan, "-width", "50", "-textvariable", ogretme_metni});
+    tcl_cagir(tcl, {"pack", alan, "-padx", "10"});
+    tcl_cagir(tcl, {"frame", dugmeler});
+    tcl_cagir(tcl, {"button", tamam, "-text", "Tamam", "-width", "8", "-default", "active", "-command",
+                    tcl_listesi({"::yanitor::ogretmeyi_bitir", "1"})});
+    tcl_cagir(tcl, {"button", iptal, "-text", "İptal", "-width", "8", "-command",
+                    tcl_listesi({"::yanitor::ogretmeyi_bitir", "0"})});
+    tcl_cagir(tcl, {"pack", tamam, iptal, "-side", "left", "-padx", "5"});
+    tcl_cagir(tcl, {"pack", dugmeler, "-pady", "10"});
+    tcl_cagir(tcl, {"bind", w, "<Return>", tcl_listesi({tamam, "invoke"})});
+    tcl_cagir(tcl, {"bind", w, "<Escape>", tcl_listesi({iptal, "invoke"})});
+    tcl_cagir(tcl, {"wm", "protocol", w, "WM_DELETE_WINDOW", tcl_listesi({iptal, "invoke"})});
+
+    tcl_cagir(tcl, {"::tk::PlaceWindow", w, "widget", kok});
+    tcl_cagir(tcl, {"grab", "set", w});
+    tcl_cagir(tcl, {"focus", alan});
+    tcl_cagir(tcl, {"tkwait", "window", w});
+
+    std::optional<std::string> sonuc;
+    int onay = 0;
+    Tcl_Obj* onay_nesnesi = Tcl_GetVar2Ex(tcl, ogretme_onayi, nullptr, TCL_GLOBAL_ONLY);
+    if (onay_nesnesi && Tcl_GetIntFromObj(nullptr, onay_nesnesi, &onay) == TCL_OK && onay == 1) {
+        if (Tcl_Obj* metin = Tcl_GetVar2Ex(tcl, ogretme_metni, nullptr, TCL_GLOBAL_ONLY)) sonuc = utf8_metni(metin);
+    }
+    Tcl_UnsetVar(tcl, ogretme_metni, TCL_GLOBAL_ONLY);
+    Tcl_UnsetVar(tcl, ogretme_onayi, TCL_GLOBAL_ONLY);
+    return sonuc;
+}
+
+// --- Transcript commands ---
+
+void ChatBotGUI::sohbeti_temizle() { tcl_cagir(yorumlayici(), {text_area, "delete", "1.0", "end"}); }
+
+void ChatBotGUI::sohbeti_kaydet() {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::string metin = tcl_cagir_metin(tcl, {text_area, "get", "1.0", "end"});
+    const std::string dosya_adi =
+        tcl_cagir_metin(tcl, {"tk_getSaveFile", "-parent", Tk_PathName(root), "-filetypes",
+                              tcl_listesi({tcl_listesi({"Text Files", "*.txt"})}), "-defaultextension", ".txt"});
+    if (dosya_adi.empty()) return;
+    if (const auto neden = metni_kaydet(utf8_yol(dosya_adi), metin)) {
+        const std::string mesaj = "Sohbet kaydedilemedi: " + dosya_adi + ": " + *neden + ".";
+        std::cerr << "yanitor: " << mesaj << '\n';
+        hata_penceresi(tcl, Tk_PathName(root), mesaj);
+    }
+}
+
+// --- The knowledge base ---
+
+Belge ChatBotGUI::veritabanini_yukle() { return yanitor::veritabanini_yukle(); }
+void ChatBotGUI::veritabanina_yaz(const Belge& veriler) { yanitor::veritabanina_yaz(veriler); }
+std::optional<std::string_view> ChatBotGUI::yakin_sonuc_bul(std::string_view soru,
+                                                            const std::vector<std::string_view>& sorular) {
+    return yanitor::yakin_sonuc_bul(soru, sorular);
+}
+const Deger* ChatBotGUI::cevabini_bul(std::string_view soru, const Belge& veritabani) {
+    return yanitor::cevabini_bul(soru, veritabani);
+}
+
+}  // namespace yanitor

@@ -1,0 +1,58 @@
+// The chat window: its widgets, the question turn with teaching, and the
+// transcript commands. The knowledge-base members only pass on to the free
+// functions of knowledge/, which never touch a widget.
+#pragma once
+
+#include <tcl.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "knowledge/knowledge_base.h"
+
+// Tk's handle of a window, as tk.h declares it. tk.h itself stays out of this
+// header: the X11 headers it pulls in define macros (Bool, Status) that clash
+// with the JSON library's names.
+typedef struct Tk_Window_* Tk_Window;
+
+namespace yanitor {
+
+class ChatBotGUI {
+public:
+    // Builds the window on the main window `root`. Throws VeritabaniHatasi,
+    // before any widget exists, when the knowledge base cannot be loaded.
+    explicit ChatBotGUI(Tk_Window root);
+    ~ChatBotGUI();
+    ChatBotGUI(const ChatBotGUI&) = delete;
+    ChatBotGUI& operator=(const ChatBotGUI&) = delete;
+
+    // The commands the buttons and the Return key run.
+    void soru_sor();
+    void sohbeti_temizle();
+    void sohbeti_kaydet();
+
+    // The knowledge base.
+    static Belge veritabanini_yukle();
+    static void veritabanina_yaz(const Belge& veriler);
+    static std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
+                                                           const std::vector<std::string_view>& sorular);
+    static const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani);
+
+    const Belge& belge() const { return veritabani; }
+
+private:
+    Tcl_Interp* yorumlayici() const;
+    void satir_ekle(std::string_view satir);
+    std::string kucuk_harfle(std::string_view metin);
+    std::optional<std::string> ogretme_penceresi();
+    void komutlari_kaydet();
+
+    Tk_Window root;
+    Belge veritabani;
+    // Widget path names.
+    std::string label, entry, text_area, button, clear_button, save_button, quit_button;
+};
+
+}  // namespace yanitor

@@ -1,0 +1,66 @@
+#include "gui/tcl_call.h"
+
+#include <iostream>
+#include <vector>
+
+namespace yanitor {
+namespace {
+
+Tcl_Encoding utf8_kodlamasi() {
+    // Encodings are shared by every interpreter of the process.
+    static const Tcl_Encoding kodlama = Tcl_GetEncoding(nullptr, "utf-8");
+    return kodlama;
+}
+
+}  // namespace
+
+TclNesnesi tcl_metni(std::string_view utf8) {
+    Tcl_DString donusum;
+    Tcl_ExternalToUtfDString(utf8_kodlamasi(), utf8.data(), static_cast<int>(utf8.size()), &donusum);
+    TclNesnesi sonuc(Tcl_NewStringObj(Tcl_DStringValue(&donusum), Tcl_DStringLength(&donusum)));
+    Tcl_DStringFree(&donusum);
+    return sonuc;
+}
+
+std::string utf8_metni(Tcl_Obj* nesne) {
+    int uzunluk = 0;
+    const char* metin = Tcl_GetStringFromObj(nesne, &uzunluk);
+    Tcl_DString donusum;
+    Tcl_UtfToExternalDString(utf8_kodlamasi(), metin, uzunluk, &donusum);
+    std::string sonuc(Tcl_DStringValue(&donusum), static_cast<std::size_t>(Tcl_DStringLength(&donusum)));
+    Tcl_DStringFree(&donusum);
+    return sonuc;
+}
+
+TclNesnesi tcl_listesi(std::initializer_list<Kelime> kelimeler) {
+    TclNesnesi liste(Tcl_NewListObj(0, nullptr));
+    for (const Kelime& k : kelimeler) Tcl_ListObjAppendElement(nullptr, liste.get(), k.nesne.get());
+    return liste;
+}
+
+TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> kelimeler) {
+    std::vector<Tcl_Obj*> dizi;
+    dizi.reserve(kelimeler.size());
+    for (const Kelime& k : kelimeler) dizi.push_back(k.nesne.get());  // each holds a reference
+    const int durum =
+        Tcl_EvalObjv(yorumlayici, static_cast<int>(dizi.size()), dizi.data(), TCL_EVAL_GLOBAL);
+    TclNesnesi sonuc(Tcl_GetObjResult(yorumlayici));
+    Tcl_ResetResult(yorumlayici);
+    if (durum != TCL_OK) throw TclHatasi(utf8_metni(sonuc.get()));
+    return sonuc;
+}
+
+std::string tcl_cagir_metin(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> kelimeler) {
+    return utf8_metni(tcl_cagir(yorumlayici, kelimeler).get());
+}
+
+void hata_penceresi(Tcl_Interp* yorumlayici, std::string_view ust, std::string_view mesaj) noexcept {
+    try {
+        tcl_cagir(yorumlayici, {"tk_messageBox", "-parent", ust, "-icon", "error", "-type", "ok", "-title",
+                                "Yanitor v2", "-message", mesaj});
+    } catch (const std::exception& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+    }
+}
+
+}  // namespace yanitor

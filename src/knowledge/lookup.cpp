@@ -1,0 +1,262 @@
+#include "knowledge/lookup.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "knowledge/utf8.h"
+
+namespace yanitor {
+namespace {
+
+using Kimlik = std::uint32_t;  // a character of the typed text, numbered from 1; 0: not in it
+
+// What one search knows about the typed text b, built once per search.
+struct Sorgu {
+    std::size_t uzunluk = 0;                  // |b| in code points
+    std::vector<Kimlik> kimlikler;            // b as character numbers
+    std::vector<std::uint32_t> sayilar;       // occurrences in b, by character number
+    std::vector<std::uint32_t> konum_basi;    // positions of character k in b are
+    std::vector<std::uint32_t> konumlar;      // konumlar[konum_basi[k] .. konum_basi[k+1])
+    std::array<Kimlik, 0x800> kucuk{};        // character number of code points below U+0800
+    std::unordered_map<char32_t, Kimlik> buyuk;  // ... and of the rest
+
+    Kimlik kimlik(char32_t kod) const {
+        if (kod < kucuk.size()) return kucuk[kod];
+        const auto bulunan = buyuk.find(kod);
+        return bulunan == buyuk.end() ? 0 : bulunan->second;
+    }
+};
+
+Sorgu sorgu_hazirla(std::string_view b) {
+    Sorgu s;
+    Kimlik son = 0;
+    for (std::size_t i = 0; i < b.size();) {
+        const char32_t kod = siradaki_kod_noktasi(b, i);
+        Kimlik k = s.kimlik(kod);
+        if (k == 0) {
+            k = ++son;
+            if (kod < s.kucuk.size()) {
+                s.kucuk[kod] = k;
+            } else {
+                s.buyuk.emplace(kod, k);
+            }
+        }
+        s.kimlikler.push_back(k);
+    }
+    s.uzunluk = s.kimlikler.size();
+    s.sayilar.assign(son + 1, 0);
+    for (const Kimlik k : s.kimlikler) ++s.sayilar[k];
+    s.konum_basi.assign(son + 2, 0);
+    for (Kimlik k = 1; k <= son; ++k) s.konum_basi[k + 1] = s.konum_basi[k] + s.sayilar[k];
+    s.konumlar.resize(s.uzunluk);
+    std::vector<std::uint32_t> dolan(s.konum_basi.begin(), s.konum_basi.end() - 1);
+    for (std::uint32_t j = 0; j < s.uzunluk; ++j) s.konumlar[dolan[s.kimlikler[j]]++] = j;
+    return s;
+}
+
+// Scratch space for the block search, reused across candidates. boy[j + 1]
+// is the length of the common block ending at a[i] and b[j], valid only when
+// satir_no[j + 1] is the number of the row i that wrote it; numbering rows
+// across calls saves clearing the arrays.
+struct Eslestirici {
+    const Sorgu& sorgu;
+    std::vector<std::uint32_t> boy;
+    std::vector<std::uint64_t> satir_no;
+    std::uint64_t satir = 1;
+    struct Parca {
+        std::uint32_t a_bas, a_son, b_bas, b_son;
+    };
+    std::vector<Parca> yigin;
+
+    explicit Eslestirici(const Sorgu& s) : sorgu(s), boy(s.uzunluk + 1, 0), satir_no(s.uzunluk + 1, 0) {}
+
+    struct Blok {
+        std::uint32_t i, j, k;
+    };
+
+    // The longest common block of a[a_bas, a_son) and b[b_bas, b_son); of
+    // equal lengths the one starting first in a, then first in b.
+    Blok en_uzun_blok(const std::vector<Kimlik>& a, Parca p) {
+        Blok en_iyi{p.a_bas, p.b_bas, 0};
+        std::uint64_t en_iyi_satir = 0;
+        ++satir;  // rows of an earlier call must not count as the previous row
+        for (std::uint32_t i = p.a_bas; i < p.a_son; ++i) {
+            const std::uint64_t bu_satir = ++satir;
+            const Kimlik k = a[i];
+            if (k == 0) continue;
+            const std::uint32_t* bas = sorgu.konumlar.data() + sorgu.konum_basi[k];
+            const std::uint32_t* son = sorgu.konumlar.data() + sorgu.konum_basi[k + 1];
+            bas = std::lower_bound(bas, son, p.b_bas);
+            son = std::lower_bound(bas, son, p.b_son);
+            // From the right: boy[j] is read (the previous row's value) before
+            // boy[j] itself is written for position j - 1 of this row.
+            for (const std::uint32_t* q = son; q != bas;) {
+                const std::uint32_t j = *--q;
+                const std::uint32_t uzunluk = (satir_no[j] == bu_satir - 1 ? boy[j] : 0) + 1;
+                boy[j + 1] = uzunluk;
+                satir_no[j + 1] = bu_satir;
+                if (uzunluk > en_iyi.k || (uzunluk == en_iyi.k && en_iyi_satir == bu_satir)) {
+                    en_iyi = {i + 1 - uzunluk, j + 1 - uzunluk, uzunluk};
+                    en_iyi_satir = bu_satir;
+                }
+            }
+        }
+        return en_iyi;
+    }
+
+    // M: the total length of the matching blocks, found recursively on the
+    // parts before and after each block (with a stack of our own, since a
+    // long text can nest thousands of levels deep).
+    std::uint32_t eslesen_uzunluk(const std::vector<Kimlik>& a) {
+        std::uint32_t toplam = 0;
+        yigin.clear();
+        yigin.push_back({0, static_cast<std::uint32_t>(a.size()), 0,
+                         static_cast<std::uint32_t>(sorgu.uzunluk)});
+        while (!yigin.empty()) {
+            const Parca p = yigin.back();
+            yigin.pop_back();
+            const Blok blok = en_uzun_blok(a, p);
+            if (blok.k == 0) continue;
+            toplam += blok.k;
+            if (p.a_bas < blok.i && p.b_bas < blok.j) yigin.push_back({p.a_bas, blok.i, p.b_bas, blok.j});
+            if (blok.i + blok.k < p.a_son && blok.j + blok.k < p.b_son)
+                yigin.push_back({blok.i + blok.k, p.a_son, blok.j + blok.k, p.b_son});
+        }
+        return toplam;
+    }
+};
+
+// The ratio as the measure defines it; every bound below is computed by the
+// same expression, so comparing a bound with a ratio is exact in doubles.
+double oran(std::size_t eslesen, std::size_t a_uzunluk, std::size_t b_uzunluk) {
+    const std::size_t toplam = a_uzunluk + b_uzunluk;
+    return toplam == 0 ? 1.0 : 2.0 * static_cast<double>(eslesen) / static_cast<double>(toplam);
+}
+
+// The smallest M whose ratio reaches `esik` (a_uzunluk + 1 when none does).
+std::size_t gereken_eslesme(double esik, std::size_t a_uzunluk, std::size_t b_uzunluk) {
+    const std::size_t ust = std::min(a_uzunluk, b_uzunluk);
+    const double tahmin = esik * static_cast<double>(a_uzunluk + b_uzunluk) / 2.0;
+    std::size_t m = tahmin <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(tahmin), ust + 1);
+    while (m > 0 && oran(m - 1, a_uzunluk, b_uzunluk) >= esik) --m;
+    while (m <= ust && oran(m, a_uzunluk, b_uzunluk) < esik) ++m;
+    return m;
+}
+
+void kimliklere_cevir(std::string_view metin, const Sorgu& sorgu, std::vector<Kimlik>& hedef) {
+    hedef.clear();
+    for (std::size_t i = 0; i < metin.size();) hedef.push_back(sorgu.kimlik(siradaki_kod_noktasi(metin, i)));
+}
+
+struct Sonuc {
+    double oran;
+    std::string_view metin;
+};
+
+bool daha_iyi(const Sonuc& x, const Sonuc& y) {
+    return x.oran > y.oran || (x.oran == y.oran && x.metin > y.metin);
+}
+
+}  // namespace
+
+double benzerlik_orani(std::string_view a, std::string_view b) {
+    const Sorgu sorgu = sorgu_hazirla(b);
+    Eslestirici eslestirici(sorgu);
+    std::vector<Kimlik> a_kimlikleri;
+    kimliklere_cevir(a, sorgu, a_kimlikleri);
+    return oran(eslestirici.eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), sorgu.uzunluk);
+}
+
+std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
+                                                    const std::vector<std::string_view>& adaylar,
+                                                    std::size_t en_cok, double esik) {
+    if (en_cok == 0 || adaylar.empty()) return {};
+
+    // The best results so far, best first; the last one is what a further
+    // candidate has to beat once the list is full.
+    std::vector<Sonuc> en_iyiler;
+    const auto ekle = [&](Sonuc yeni) {
+        if (en_iyiler.size() == en_cok && !daha_iyi(yeni, en_iyiler.back())) return;
+        if (en_iyiler.size() == en_cok) en_iyiler.pop_back();
+        en_iyiler.insert(std::upper_bound(en_iyiler.begin(), en_iyiler.end(), yeni, daha_iyi), yeni);
+    };
+    const auto gecilecek = [&] { return en_iyiler.size() == en_cok ? en_iyiler.back().oran : esik; };
+
+    // A candidate equal to the typed text scores 1.0, which nothing else
+    // reaches: finding those first usually settles the search at once.
+    for (const std::string_view aday : adaylar)
+        if (aday == soru && 1.0 >= esik) ekle({1.0, aday});
+    if (en_iyiler.size() == en_cok && en_iyiler.back().oran == 1.0) {
+        std::vector<std::string_view> sonuc;
+        for (const Sonuc& s : en_iyiler) sonuc.push_back(s.metin);
+        return sonuc;
+    }
+
+    const Sorgu sorgu = sorgu_hazirla(soru);
+    const std::size_t b_uzunluk = sorgu.uzunluk;
+
+    // Bounds. From the lengths: M <= min(|a|, |b|). From the characters: M is
+    // at most the size of the intersection of the two multisets of characters.
+    struct Aday {
+        double ust_sinir;
+        std::uint32_t sira;
+        bool operator<(const Aday& o) const { return ust_sinir < o.ust_sinir; }
+    };
+    std::vector<Aday> kalanlar;
+    std::vector<std::uint32_t> kullanilan(sorgu.sayilar.size(), 0);
+    std::vector<std::uint32_t> kullanan(sorgu.sayilar.size(), 0);
+    const double ilk_esik = gecilecek();
+    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
+        const std::string_view aday = adaylar[sira];
+        if (aday == soru) continue;  // already counted above
+        const std::size_t a_uzunluk = kod_noktasi_sayisi(aday);
+        if (oran(std::min(a_uzunluk, b_uzunluk), a_uzunluk, b_uzunluk) < ilk_esik) continue;
+        const std::size_t gereken = gereken_eslesme(ilk_esik, a_uzunluk, b_uzunluk);
+        const std::uint32_t damga = sira + 1;
+        std::size_t ortak = 0, kalan = a_uzunluk;
+        for (std::size_t i = 0; i < aday.size() && ortak + kalan >= gereken; --kalan) {
+            const Kimlik k = sorgu.kimlik(siradaki_kod_noktasi(aday, i));
+            if (k == 0) continue;
+            if (kullanan[k] != damga) {
+                kullanan[k] = damga;
+                kullanilan[k] = 0;
+            }
+            if (kullanilan[k] < sorgu.sayilar[k]) {
+                ++kullanilan[k];
+                ++ortak;
+            }
+        }
+        if (ortak + kalan < gereken) continue;
+        kalanlar.push_back({oran(ortak, a_uzunluk, b_uzunluk), sira});
+    }
+
+    // The real ratio, best bound first, until no bound can change the result.
+    std::make_heap(kalanlar.begin(), kalanlar.end());
+    Eslestirici eslestirici(sorgu);
+    std::vector<Kimlik> a_kimlikleri;
+    while (!kalanlar.empty() && kalanlar.front().ust_sinir >= gecilecek()) {
+        std::pop_heap(kalanlar.begin(), kalanlar.end());
+        const std::string_view aday = adaylar[kalanlar.back().sira];
+        kalanlar.pop_back();
+        kimliklere_cevir(aday, sorgu, a_kimlikleri);
+        const double r = oran(eslestirici.eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), b_uzunluk);
+        if (r >= esik) ekle({r, aday});
+    }
+
+    std::vector<std::string_view> sonuc;
+    sonuc.reserve(en_iyiler.size());
+    for (const Sonuc& s : en_iyiler) sonuc.push_back(s.metin);
+    return sonuc;
+}
+
+std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
+                                                 const std::vector<std::string_view>& sorular) {
+    const auto sonuclar = yakin_sonuclari_getir(soru, sorular, 1, benzerlik_esigi);
+    if (sonuclar.empty()) return std::nullopt;
+    return sonuclar.front();
+}
+
+}  // namespace yanitor

@@ -1,0 +1,36 @@
+// Finding the stored question closest to a typed one, and the measure that
+// decides "closest": the Ratcliff/Obershelp ratio on code points, with its tie
+// rule. Every turn scores the typed question against every stored question;
+// nothing is kept from one call to the next.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace yanitor {
+
+// Similarity of `a` (a stored question) against `b` (the typed one):
+// 2 * M / (|a| + |b|), M being the total length of the matching blocks, and
+// 1.0 for two empty texts. Texts are UTF-8; lengths count code points.
+double benzerlik_orani(std::string_view a, std::string_view b);
+
+// The candidates whose ratio against `soru` is at least `esik`, best first,
+// at most `en_cok` of them; equal ratios put the text that is greater in
+// code-point order first. The results are views of the candidates.
+//
+// Exact, but not a plain scan: a candidate whose bound on the ratio (from the
+// lengths, then from the characters the two texts share) cannot reach the
+// cutoff or the results found so far never has its blocks computed.
+std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
+                                                    const std::vector<std::string_view>& adaylar,
+                                                    std::size_t en_cok, double esik);
+
+inline constexpr double benzerlik_esigi = 0.6;
+
+// The one closest stored question with a ratio of at least 0.6, or none.
+std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
+                                                 const std::vector<std::string_view>& sorular);
+
+}  // namespace yanitor

@@ -1,0 +1,48 @@
+#include "knowledge/utf8.h"
+
+namespace yanitor {
+
+void kod_noktalarina_ayir(std::string_view metin, std::u32string& hedef) {
+    hedef.clear();
+    hedef.reserve(metin.size());
+    for (std::size_t i = 0; i < metin.size();) hedef.push_back(siradaki_kod_noktasi(metin, i));
+}
+
+std::u32string kod_noktalarina_ayir(std::string_view metin) {
+    std::u32string sonuc;
+    kod_noktalarina_ayir(metin, sonuc);
+    return sonuc;
+}
+
+std::size_t kod_noktasi_sayisi(std::string_view metin) {
+    std::size_t sayi = 0;
+    for (const char c : metin) sayi += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return sayi;
+}
+
+void utf8_ekle(char32_t kod, std::string& hedef) {
+    if (kod < 0x80) {
+        hedef.push_back(static_cast<char>(kod));
+    } else if (kod < 0x800) {
+        hedef.push_back(static_cast<char>(0xC0 | (kod >> 6)));
+        hedef.push_back(static_cast<char>(0x80 | (kod & 0x3F)));
+    } else if (kod < 0x10000) {
+        hedef.push_back(static_cast<char>(0xE0 | (kod >> 12)));
+        hedef.push_back(static_cast<char>(0x80 | ((kod >> 6) & 0x3F)));
+        hedef.push_back(static_cast<char>(0x80 | (kod & 0x3F)));
+    } else {
+        hedef.push_back(static_cast<char>(0xF0 | (kod >> 18)));
+        hedef.push_back(static_cast<char>(0x80 | ((kod >> 12) & 0x3F)));
+        hedef.push_back(static_cast<char>(0x80 | ((kod >> 6) & 0x3F)));
+        hedef.push_back(static_cast<char>(0x80 | (kod & 0x3F)));
+    }
+}
+
+std::string utf8_olarak(std::u32string_view metin) {
+    std::string sonuc;
+    sonuc.reserve(metin.size());
+    for (const char32_t kod : metin) utf8_ekle(kod, sonuc);
+    return sonuc;
+}
+
+}  // namespace yanitor

@@ -1,0 +1,51 @@
+// UTF-8 <-> code points. Every length, comparison and similarity in Yanitor is
+// counted in code points, so texts are decoded once and worked on as char32_t.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace yanitor {
+
+// Decodes `metin` into `hedef` (replacing its content). The input is expected
+// to be UTF-8 that a JSON parser or Tcl has already checked; surrogate code
+// points encoded as three bytes are decoded like any other character, so a
+// lone surrogate read from a file survives a round trip. A malformed byte
+// stands for itself (as U+DCxx would be ambiguous, it becomes U+FFFD).
+void kod_noktalarina_ayir(std::string_view metin, std::u32string& hedef);
+std::u32string kod_noktalarina_ayir(std::string_view metin);
+
+// Number of code points, counted without decoding: every byte that is not a
+// continuation byte starts a character.
+std::size_t kod_noktasi_sayisi(std::string_view metin);
+
+void utf8_ekle(char32_t kod, std::string& hedef);
+std::string utf8_olarak(std::u32string_view metin);
+
+// Decodes one character starting at `metin[i]` and advances `i` past it.
+inline char32_t siradaki_kod_noktasi(std::string_view metin, std::size_t& i) {
+    const auto bayt = [&](std::size_t k) { return static_cast<unsigned char>(metin[k]); };
+    const unsigned char ilk = bayt(i);
+    if (ilk < 0x80) {
+        ++i;
+        return ilk;
+    }
+    std::size_t uzunluk = ilk >= 0xF0 ? 4 : ilk >= 0xE0 ? 3 : ilk >= 0xC0 ? 2 : 0;
+    if (uzunluk == 0 || ilk > 0xF4 || i + uzunluk > metin.size()) {
+        ++i;
+        return U'\uFFFD';
+    }
+    char32_t kod = ilk & (0x7F >> uzunluk);
+    for (std::size_t k = 1; k < uzunluk; ++k) {
+        const unsigned char devam = bayt(i + k);
+        if ((devam & 0xC0) != 0x80) {
+            ++i;
+            return U'\uFFFD';
+        }
+        kod = (kod << 6) | (devam & 0x3F);
+    }
+    i += uzunluk;
+    return kod;
+}
+
+}  // namespace yanitor

@@ -1,0 +1,207 @@
+#include "knowledge/lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "knowledge/utf8.h"
+
+namespace yanitor {
+namespace {
+
+// --- A deliberately plain reference: every common block by brute force. ---
+
+struct Blok {
+    std::size_t i, j, k;
+};
+
+// The longest common block; among equal lengths the one starting first in a,
+// and among those the one starting first in b.
+Blok duz_en_uzun_blok(const std::u32string& a, std::size_t alo, std::size_t ahi, const std::u32string& b,
+                      std::size_t blo, std::size_t bhi) {
+    Blok en_iyi{alo, blo, 0};
+    for (std::size_t i = alo; i < ahi; ++i) {
+        for (std::size_t j = blo; j < bhi; ++j) {
+            std::size_t k = 0;
+            while (i + k < ahi && j + k < bhi && a[i + k] == b[j + k]) ++k;
+            if (k > en_iyi.k) en_iyi = {i, j, k};  // strictly longer only: earlier (i, j) wins ties
+        }
+    }
+    return en_iyi;
+}
+
+std::size_t duz_eslesen(const std::u32string& a, std::size_t alo, std::size_t ahi, const std::u32string& b,
+                        std::size_t blo, std::size_t bhi) {
+    if (alo >= ahi || blo >= bhi) return 0;
+    const Blok blok = duz_en_uzun_blok(a, alo, ahi, b, blo, bhi);
+    if (blok.k == 0) return 0;
+    return blok.k + duz_eslesen(a, alo, blok.i, b, blo, blok.j) +
+           duz_eslesen(a, blok.i + blok.k, ahi, b, blok.j + blok.k, bhi);
+}
+
+double duz_oran(std::string_view a8, std::string_view b8) {
+    const std::u32string a = kod_noktalarina_ayir(a8), b = kod_noktalarina_ayir(b8);
+    if (a.empty() && b.empty()) return 1.0;
+    return 2.0 * static_cast<double>(duz_eslesen(a, 0, a.size(), b, 0, b.size())) /
+           static_cast<double>(a.size() + b.size());
+}
+
+std::vector<std::string> duz_yakinlar(std::string_view soru, const std::vector<std::string>& adaylar,
+                                      std::size_t en_cok, double esik) {
+    std::vector<std::pair<double, std::string>> uygun;
+    for (const auto& aday : adaylar) {
+        const double r = duz_oran(aday, soru);
+        if (r >= esik) uygun.emplace_back(r, aday);
+    }
+    // Higher ratio first; on equal ratios the greater text in code-point order
+    // (UTF-8 byte order is code-point order).
+    std::stable_sort(uygun.begin(), uygun.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first > y.first : x.second > y.second;
+    });
+    std::vector<std::string> sonuc;
+    for (std::size_t i = 0; i < uygun.size() && i < en_cok; ++i) sonuc.push_back(uygun[i].second);
+    return sonuc;
+}
+
+// --- The ratio ---
+
+TEST(BenzerlikOrani, TableOfCases) {
+    struct Durum {
+        const char* a;
+        const char* b;
+        double beklenen;
+    };
+    const Durum durumlar[] = {
+        {"", "", 1.0},
+        {"abc", "", 0.0},
+        {"", "abc", 0.0},
+        {"abc", "abc", 1.0},
+        {"abc", "xyz", 0.0},
+        {"WIKIMEDIA", "WIKIMANIA", 14.0 / 18.0},
+        {"abcde", "abcxy", 0.6},  // exactly at the cutoff
+        {"abcde", "abxyz", 0.4},
+        {"Merhaba", "merhaba", 2.0 * 6 / 14},
+        {"Ab", "ab", 0.5},
+        {"Abc", "abc", 2.0 * 2 / 6},
+        {"merhaba dünya", "merhaba dunya", 2.0 * 12 / 26},
+        {"ılık", "ilik", 0.5},  // dotless and dotted i are different letters
+        {"İstanbul", "istanbul", 2.0 * 7 / 16},
+        {"a\U0001F600b", "a\U0001F600c", 4.0 / 6.0},  // the emoji is one character
+        {"\U0001F600", "\U0001F601", 0.0},            // ... sharing no code unit with another
+        {"çğıöşü", "ÇĞIÖŞÜ", 0.0},
+        // Tied longest blocks "aa" and "ba": taking the one first in a leaves
+        // an "a" to match after it; taking the one first in b would not.
+        {"aaba", "baaa", 0.75},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(std::string(d.a) + " / " + d.b);
+        EXPECT_EQ(benzerlik_orani(d.a, d.b), d.beklenen);
+        EXPECT_EQ(duz_oran(d.a, d.b), d.beklenen);
+    }
+}
+
+// Random texts over a small alphabet with Turkish letters, a space and an
+// emoji, so that repeated characters, tied blocks and exact cutoffs are common.
+std::string rastgele_metin(std::mt19937& uretec, std::size_t en_uzun) {
+    static const char* const harfler[] = {"a", "b", "ı", "i", "İ", "ş", " ", "\U0001F600"};
+    std::uniform_int_distribution<std::size_t> uzunluk(0, en_uzun), harf(0, std::size(harfler) - 1);
+    std::string metin;
+    for (std::size_t n = uzunluk(uretec); n > 0; --n) metin += harfler[harf(uretec)];
+    return metin;
+}
+
+TEST(BenzerlikOrani, MatchesPlainReferenceOnRandomPairs) {
+    std::mt19937 uretec(20261215);
+    for (int n = 0; n < 5000; ++n) {
+        const std::string a = rastgele_metin(uretec, 14), b = rastgele_metin(uretec, 14);
+        ASSERT_EQ(benzerlik_orani(a, b), duz_oran(a, b)) << "a=\"" << a << "\" b=\"" << b << "\"";
+    }
+}
+
+TEST(BenzerlikOrani, LongTextsStayExact) {
+    std::mt19937 uretec(7);
+    for (int n = 0; n < 20; ++n) {
+        const std::string a = rastgele_metin(uretec, 300), b = rastgele_metin(uretec, 300);
+        ASSERT_EQ(benzerlik_orani(a, b), duz_oran(a, b)) << "a=\"" << a << "\" b=\"" << b << "\"";
+    }
+}
+
+// --- The search ---
+
+TEST(YakinSonuclariGetir, MatchesPlainReferenceOnRandomLists) {
+    std::mt19937 uretec(42);
+    const std::size_t sayilar[] = {1, 2, 3, 5};
+    const double esikler[] = {0.0, 0.3, 0.6, 0.8, 1.0};
+    for (int n = 0; n < 3000; ++n) {
+        const std::string soru = rastgele_metin(uretec, 8);
+        std::vector<std::string> adaylar;
+        for (std::size_t k = std::uniform_int_distribution<std::size_t>(0, 12)(uretec); k > 0; --k)
+            adaylar.push_back(uretec() % 8 == 0 ? soru : rastgele_metin(uretec, 8));
+        const std::vector<std::string_view> gorunumler(adaylar.begin(), adaylar.end());
+        const std::size_t en_cok = sayilar[n % 4];
+        const double esik = esikler[(n / 4) % 5];
+        const auto sonuc = yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
+        ASSERT_EQ(std::vector<std::string>(sonuc.begin(), sonuc.end()), duz_yakinlar(soru, adaylar, en_cok, esik))
+            << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
+    }
+}
+
+TEST(YakinSonuclariGetir, ResultsAreViewsOfTheCandidates) {
+    const std::vector<std::string> adaylar = {"kedi", "kedim", "köpek"};
+    const std::vector<std::string_view> gorunumler(adaylar.begin(), adaylar.end());
+    const auto sonuc = yakin_sonuclari_getir("kedi", gorunumler, 2, 0.6);
+    ASSERT_EQ(sonuc.size(), 2u);
+    EXPECT_EQ(sonuc[0].data(), adaylar[0].data());
+    EXPECT_EQ(sonuc[1].data(), adaylar[1].data());
+}
+
+TEST(YakinSonucBul, TableOfCases) {
+    struct Durum {
+        const char* soru;
+        std::vector<std::string> sorular;
+        std::optional<std::string> beklenen;
+    };
+    const Durum durumlar[] = {
+        {"merhaba", {}, std::nullopt},
+        {"merhaba", {"nasılsın", "merhaba", "merhabalar"}, "merhaba"},
+        {"abcxy", {"abcde"}, "abcde"},          // 0.6 qualifies
+        {"abxyz", {"abcde"}, std::nullopt},     // 0.4 does not
+        {"ab", {"Ab"}, std::nullopt},           // 2 characters, case differs: 0.5
+        {"abc", {"Abc"}, "Abc"},                // 3 characters: 0.667
+        {"", {"a", "b"}, std::nullopt},         // the empty question matches nothing ...
+        {"", {"a", ""}, ""},                    // ... but an empty stored one
+        // Equal ratios: the greater text in code-point order, whatever the order.
+        {"abcd", {"abcx", "abcy"}, "abcy"},
+        {"abcd", {"abcy", "abcx"}, "abcy"},
+        {"kedi", {"kedı", "kedş"}, "kedş"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.soru);
+        const std::vector<std::string_view> gorunumler(d.sorular.begin(), d.sorular.end());
+        const auto sonuc = yakin_sonuc_bul(d.soru, gorunumler);
+        EXPECT_EQ(sonuc ? std::optional<std::string>(*sonuc) : std::nullopt, d.beklenen);
+    }
+}
+
+TEST(YakinSonucBul, TenThousandCharacterQuestionIsQuick) {
+    std::mt19937 uretec(1);
+    std::vector<std::string> sorular;
+    for (int n = 0; n < 10000; ++n) sorular.push_back(rastgele_metin(uretec, 60));
+    std::string uzun, yarisi;
+    for (int n = 0; n < 556; ++n) (n < 278 ? yarisi : uzun) += "bir soru daha ı ş ";
+    uzun = yarisi + uzun;
+    ASSERT_GE(kod_noktasi_sayisi(uzun), 10000u);
+    sorular.push_back(yarisi);
+    const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
+    // The ratio with the stored half is 2/3: found, and not by a plain scan of
+    // 10,000 candidates against 10,000 characters (the test would time out).
+    const auto sonuc = yakin_sonuc_bul(uzun, gorunumler);
+    ASSERT_TRUE(sonuc);
+    EXPECT_EQ(*sonuc, gorunumler.back());
+}
+
+}  // namespace
+}  // namespace yanitor

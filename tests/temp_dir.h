@@ -1,0 +1,53 @@
+// A fresh temporary working directory for one test: the program resolves
+// veritabani.json against the working directory, so each test gets its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace yanitor::test {
+
+class GeciciKlasor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        onceki_ = std::filesystem::current_path();
+        const auto* bilgi = ::testing::UnitTest::GetInstance()->current_test_info();
+        klasor_ = std::filesystem::temp_directory_path() /
+                  ("yanitor-" + std::string(bilgi->test_suite_name()) + "-" + bilgi->name() + "-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::remove_all(klasor_);
+        std::filesystem::create_directories(klasor_);
+        std::filesystem::current_path(klasor_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(onceki_);
+        std::error_code yoksay;
+        std::filesystem::remove_all(klasor_, yoksay);
+    }
+
+    static std::string oku(const std::filesystem::path& yol) {
+        std::ifstream dosya(yol, std::ios::binary);
+        return {std::istreambuf_iterator<char>(dosya), {}};
+    }
+    static void yaz(const std::filesystem::path& yol, const std::string& icerik) {
+        std::ofstream(yol, std::ios::binary) << icerik;
+    }
+    // Names in the folder other than `beklenen`, e.g. left-over temporary files.
+    std::vector<std::string> klasordekiler() const {
+        std::vector<std::string> adlar;
+        for (const auto& g : std::filesystem::directory_iterator(klasor_)) adlar.push_back(g.path().filename().string());
+        std::sort(adlar.begin(), adlar.end());
+        return adlar;
+    }
+
+    std::filesystem::path klasor_;
+
+private:
+    std::filesystem::path onceki_;
+};
+
+}  // namespace yanitor::test
