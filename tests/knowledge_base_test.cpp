@@ -20,8 +20,8 @@ std::string bicimle(const std::string& json) { return yazili_bicim(belgeyi_ayris
 
 TEST(YaziliBicim, EscapesStringsAsTable) {
     struct Durum {
-        const char* json;       // a string as it may stand in a file
-        const char* beklenen;   // how it is written back
+        const char* json;      // a string as it may stand in a file
+        const char* beklenen;  // how it is written back
     };
     const Durum durumlar[] = {
         {R"("düz metin")", R"("d\u00fcz metin")"},
@@ -78,7 +78,8 @@ TEST(YaziliBicim, LayoutAndMemberOrder) {
 }
 
 TEST(YaziliBicim, PlatformLineEnds) {
-    EXPECT_EQ(yazili_bicim(belgeyi_ayristir(R"({"a": [1]})"), "\r\n"), "{\r\n  \"a\": [\r\n    1\r\n  ]\r\n}");
+    EXPECT_EQ(yazili_bicim(belgeyi_ayristir(R"({"a": [1]})"), "\r\n"),
+              "{\r\n  \"a\": [\r\n    1\r\n  ]\r\n}");
 }
 
 TEST(YaziliBicim, RepeatedMemberNamesAreKept) {
@@ -156,7 +157,8 @@ TEST_F(Veritabani, ExistingFileIsNotRewrittenAtStart) {
 }
 
 TEST_F(Veritabani, TaughtPairRoundTripsThroughTheFile) {
-    yaz("veritabani.json", R"({"once": {"b": 1, "a": 2}, "sorular": [{"soru": "s", "cevap": "c", "ek": 0}]})");
+    yaz("veritabani.json",
+        R"({"once": {"b": 1, "a": 2}, "sorular": [{"soru": "s", "cevap": "c", "ek": 0}]})");
     Belge belge = veritabanini_yukle();
     ogretilen_cifti_ekle(belge, "Nasılsın? 😀", "İyiyim \"sağ ol\"\\");
     veritabanina_yaz(belge);
@@ -198,7 +200,8 @@ TEST_F(Veritabani, FailedRewriteLeavesNoTemporaryFile) {
         veritabanina_yaz(belge);
         ADD_FAILURE() << "a directory was replaced";
     } catch (const VeritabaniHatasi& e) {
-        EXPECT_NE(std::string(e.what()).find("veritabani.json yazılamadı"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("veritabani.json yazılamadı"), std::string::npos)
+            << e.what();
     }
     EXPECT_TRUE(std::filesystem::is_directory("veritabani.json/icinde"));
     EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
@@ -208,7 +211,7 @@ TEST_F(Veritabani, FailedRewriteLeavesNoTemporaryFile) {
 // A file size limit makes every write past it fail, as a full disk would,
 // even for root.
 class DosyaBoyutuSiniri {
-public:
+  public:
     explicit DosyaBoyutuSiniri(rlim_t bayt) {
         getrlimit(RLIMIT_FSIZE, &onceki_);
         eski_isleyici_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -221,7 +224,7 @@ public:
         std::signal(SIGXFSZ, eski_isleyici_);
     }
 
-private:
+  private:
     rlimit onceki_{};
     void (*eski_isleyici_)(int) = nullptr;
 };
@@ -237,8 +240,10 @@ TEST_F(Veritabani, FailedWriteMidwayKeepsOldContent) {
             veritabanina_yaz(belge);
             ADD_FAILURE() << "the write did not fail";
         } catch (const VeritabaniHatasi& e) {
-            EXPECT_NE(std::string(e.what()).find("veritabani.json yazılamadı: "), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("önceki içeriği değişmedi"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("veritabani.json yazılamadı: "), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("önceki içeriği değişmedi"), std::string::npos)
+                << e.what();
         }
     }
     EXPECT_EQ(oku("veritabani.json"), eski);
@@ -260,14 +265,16 @@ TEST(BelgeninSekli, QuestionsAnswersAndOddShapes) {
     EXPECT_EQ(cevap_metni(*cevabini_bul("c", belge)), "{\"x\": [\"ı\"]}");
     EXPECT_EQ(cevabini_bul("A", belge), nullptr);
 
-    for (const char* json : {"[]", "{}", R"({"sorular": {}})", R"({"sorular": [1]})", R"({"sorular": [{"cevap": "x"}]})",
-                             R"({"sorular": [{"soru": 5, "cevap": "x"}]})"}) {
+    for (const char* json :
+         {"[]", "{}", R"({"sorular": {}})", R"({"sorular": [1]})",
+          R"({"sorular": [{"cevap": "x"}]})", R"({"sorular": [{"soru": 5, "cevap": "x"}]})"}) {
         SCOPED_TRACE(json);
         EXPECT_THROW(soru_listesi(belgeyi_ayristir(json)), BicimHatasi);
     }
     Belge dizi = belgeyi_ayristir("[]");
     EXPECT_THROW(ogretilen_cifti_ekle(dizi, "a", "b"), BicimHatasi);
-    EXPECT_THROW(cevabini_bul("a", belgeyi_ayristir(R"({"sorular": [{"soru": "a"}]})")), BicimHatasi);
+    EXPECT_THROW(cevabini_bul("a", belgeyi_ayristir(R"({"sorular": [{"soru": "a"}]})")),
+                 BicimHatasi);
 }
 
 }  // namespace

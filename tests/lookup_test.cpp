@@ -20,8 +20,8 @@ struct Blok {
 
 // The longest common block; among equal lengths the one starting first in a,
 // and among those the one starting first in b.
-Blok duz_en_uzun_blok(const std::u32string& a, std::size_t alo, std::size_t ahi, const std::u32string& b,
-                      std::size_t blo, std::size_t bhi) {
+Blok duz_en_uzun_blok(const std::u32string& a, std::size_t alo, std::size_t ahi,
+                      const std::u32string& b, std::size_t blo, std::size_t bhi) {
     Blok en_iyi{alo, blo, 0};
     for (std::size_t i = alo; i < ahi; ++i) {
         for (std::size_t j = blo; j < bhi; ++j) {
@@ -33,8 +33,8 @@ Blok duz_en_uzun_blok(const std::u32string& a, std::size_t alo, std::size_t ahi,
     return en_iyi;
 }
 
-std::size_t duz_eslesen(const std::u32string& a, std::size_t alo, std::size_t ahi, const std::u32string& b,
-                        std::size_t blo, std::size_t bhi) {
+std::size_t duz_eslesen(const std::u32string& a, std::size_t alo, std::size_t ahi,
+                        const std::u32string& b, std::size_t blo, std::size_t bhi) {
     if (alo >= ahi || blo >= bhi) return 0;
     const Blok blok = duz_en_uzun_blok(a, alo, ahi, b, blo, bhi);
     if (blok.k == 0) return 0;
@@ -49,8 +49,9 @@ double duz_oran(std::string_view a8, std::string_view b8) {
            static_cast<double>(a.size() + b.size());
 }
 
-std::vector<std::string> duz_yakinlar(std::string_view soru, const std::vector<std::string>& adaylar,
-                                      std::size_t en_cok, double esik) {
+std::vector<std::string> duz_yakinlar(std::string_view soru,
+                                      const std::vector<std::string>& adaylar, std::size_t en_cok,
+                                      double esik) {
     std::vector<std::pair<double, std::string>> uygun;
     for (const auto& aday : adaylar) {
         const double r = duz_oran(aday, soru);
@@ -144,7 +145,8 @@ TEST(YakinSonuclariGetir, MatchesPlainReferenceOnRandomLists) {
         const std::size_t en_cok = sayilar[n % 4];
         const double esik = esikler[(n / 4) % 5];
         const auto sonuc = yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
-        ASSERT_EQ(std::vector<std::string>(sonuc.begin(), sonuc.end()), duz_yakinlar(soru, adaylar, en_cok, esik))
+        ASSERT_EQ(std::vector<std::string>(sonuc.begin(), sonuc.end()),
+                  duz_yakinlar(soru, adaylar, en_cok, esik))
             << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
     }
 }
@@ -167,12 +169,12 @@ TEST(YakinSonucBul, TableOfCases) {
     const Durum durumlar[] = {
         {"merhaba", {}, std::nullopt},
         {"merhaba", {"nasılsın", "merhaba", "merhabalar"}, "merhaba"},
-        {"abcxy", {"abcde"}, "abcde"},          // 0.6 qualifies
-        {"abxyz", {"abcde"}, std::nullopt},     // 0.4 does not
-        {"ab", {"Ab"}, std::nullopt},           // 2 characters, case differs: 0.5
-        {"abc", {"Abc"}, "Abc"},                // 3 characters: 0.667
-        {"", {"a", "b"}, std::nullopt},         // the empty question matches nothing ...
-        {"", {"a", ""}, ""},                    // ... but an empty stored one
+        {"abcxy", {"abcde"}, "abcde"},       // 0.6 qualifies
+        {"abxyz", {"abcde"}, std::nullopt},  // 0.4 does not
+        {"ab", {"Ab"}, std::nullopt},        // 2 characters, case differs: 0.5
+        {"abc", {"Abc"}, "Abc"},             // 3 characters: 0.667
+        {"", {"a", "b"}, std::nullopt},      // the empty question matches nothing ...
+        {"", {"a", ""}, ""},                 // ... but an empty stored one
         // Equal ratios: the greater text in code-point order, whatever the order.
         {"abcd", {"abcx", "abcy"}, "abcy"},
         {"abcd", {"abcy", "abcx"}, "abcy"},

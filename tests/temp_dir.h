@@ -12,7 +12,7 @@
 namespace yanitor::test {
 
 class GeciciKlasor : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         onceki_ = std::filesystem::current_path();
         const auto* bilgi = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -39,14 +39,15 @@ protected:
     // Names in the folder other than `beklenen`, e.g. left-over temporary files.
     std::vector<std::string> klasordekiler() const {
         std::vector<std::string> adlar;
-        for (const auto& g : std::filesystem::directory_iterator(klasor_)) adlar.push_back(g.path().filename().string());
+        for (const auto& g : std::filesystem::directory_iterator(klasor_))
+            adlar.push_back(g.path().filename().string());
         std::sort(adlar.begin(), adlar.end());
         return adlar;
     }
 
     std::filesystem::path klasor_;
 
-private:
+  private:
     std::filesystem::path onceki_;
 };
 

@@ -72,7 +72,8 @@ std::optional<std::string> metni_kaydet(const std::filesystem::path& yol, std::s
             yazilacak += c;
         }
     }
-    const bool yazildi = std::fwrite(yazilacak.data(), 1, yazilacak.size(), dosya) == yazilacak.size();
+    const bool yazildi =
+        std::fwrite(yazilacak.data(), 1, yazilacak.size(), dosya) == yazilacak.size();
     const int hata = errno;
     const bool kapandi = std::fclose(dosya) == 0;
     if (!yazildi || !kapandi) return std::generic_category().message(yazildi ? errno : hata);
@@ -117,15 +118,18 @@ ChatBotGUI::ChatBotGUI(Tk_Window root_penceresi) : root(root_penceresi) {
     // bar as high as the frame. Each drives the other through a command
     // prefix built as a list, never as script text.
     tcl_cagir(tcl, {"frame", cerceve});
-    tcl_cagir(tcl, {"text", text_area, "-width", "60", "-height", "15", "-wrap", "char", "-yscrollcommand",
-                    tcl_listesi({kaydirma, "set"})});
-    tcl_cagir(tcl, {"scrollbar", kaydirma, "-orient", "vertical", "-command", tcl_listesi({text_area, "yview"})});
+    tcl_cagir(tcl, {"text", text_area, "-width", "60", "-height", "15", "-wrap", "char",
+                    "-yscrollcommand", tcl_listesi({kaydirma, "set"})});
+    tcl_cagir(tcl, {"scrollbar", kaydirma, "-orient", "vertical", "-command",
+                    tcl_listesi({text_area, "yview"})});
     tcl_cagir(tcl, {"pack", kaydirma, "-side", "right", "-fill", "y"});
     tcl_cagir(tcl, {"pack", text_area, "-side", "left"});
     paketle(cerceve);
 
-    const auto dugme = [&](const std::string& yol, const char* metin, const char* renk, Kelime komut) {
-        tcl_cagir(tcl, {"button", yol, "-text", metin, "-bg", renk, "-fg", "white", "-command", std::move(komut)});
+    const auto dugme = [&](const std::string& yol, const char* metin, const char* renk,
+                           Kelime komut) {
+        tcl_cagir(tcl, {"button", yol, "-text", metin, "-bg", renk, "-fg", "white", "-command",
+                        std::move(komut)});
         paketle(yol);
     };
     dugme(button, "Soru Sor", "#4CAF50", "::yanitor::soru_sor");
@@ -141,19 +145,20 @@ Tcl_Interp* ChatBotGUI::yorumlayici() const { return Tk_Interp(root); }
 ChatBotGUI::~ChatBotGUI() {
     Tcl_Interp* tcl = yorumlayici();
     if (Tcl_InterpDeleted(tcl)) return;
-    for (const char* ad : {"::yanitor::soru_sor", "::yanitor::sohbeti_temizle", "::yanitor::sohbeti_kaydet",
-                           "::yanitor::ogretmeyi_bitir"})
+    for (const char* ad : {"::yanitor::soru_sor", "::yanitor::sohbeti_temizle",
+                           "::yanitor::sohbeti_kaydet", "::yanitor::ogretmeyi_bitir"})
         Tcl_DeleteCommand(tcl, ad);
 }
 
 void ChatBotGUI::komutlari_kaydet() {
     Tcl_Interp* tcl = yorumlayici();
     Tcl_CreateNamespace(tcl, "::yanitor", nullptr, nullptr);
-    Tcl_CreateObjCommand(tcl, "::yanitor::soru_sor", tcl_komutu<&ChatBotGUI::soru_sor>, this, nullptr);
-    Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_temizle", tcl_komutu<&ChatBotGUI::sohbeti_temizle>, this,
+    Tcl_CreateObjCommand(tcl, "::yanitor::soru_sor", tcl_komutu<&ChatBotGUI::soru_sor>, this,
                          nullptr);
-    Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_kaydet", tcl_komutu<&ChatBotGUI::sohbeti_kaydet>, this,
-                         nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_temizle",
+                         tcl_komutu<&ChatBotGUI::sohbeti_temizle>, this, nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_kaydet", tcl_komutu<&ChatBotGUI::sohbeti_kaydet>,
+                         this, nullptr);
     Tcl_CreateObjCommand(tcl, "::yanitor::ogretmeyi_bitir", ogretmeyi_bitir, nullptr, nullptr);
 }
 
@@ -174,7 +179,8 @@ void ChatBotGUI::soru_sor() {
         const std::optional<std::string_view> gelen_sonuc = yakin_sonuc_bul(soru, sorular);
         if (gelen_sonuc && !gelen_sonuc->empty()) {
             const Deger* verilecek_cevap = cevabini_bul(*gelen_sonuc, veritabani);
-            if (!verilecek_cevap) throw BicimHatasi("veritabani.json: eşleşen soru yeniden bulunamadı");
+            if (!verilecek_cevap)
+                throw BicimHatasi("veritabani.json: eşleşen soru yeniden bulunamadı");
             satir_ekle("Yanitor: " + cevap_metni(*verilecek_cevap));
         } else {
             satir_ekle("Yanitor: Bunu nasıl cevaplayacağımı bilmiyorum. Öğretir misiniz?");
@@ -234,13 +240,14 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
     tcl_cagir(tcl, {"wm", "title", w, "Öğretme"});
     tcl_cagir(tcl, {"wm", "transient", w, kok});
     tcl_cagir(tcl, {"wm", "resizable", w, "0", "0"});
-    tcl_cagir(tcl, {"label", w + ".soru", "-text", "Öğretmek için yazabilir veya 'geç' diyebilirsiniz."});
+    tcl_cagir(
+        tcl, {"label", w + ".soru", "-text", "Öğretmek için yazabilir veya 'geç' diyebilirsiniz."});
     tcl_cagir(tcl, {"pack", w + ".soru", "-padx", "10", "-pady", "10"});
     tcl_cagir(tcl, {"entry", alan, "-width", "50", "-textvariable", ogretme_metni});
     tcl_cagir(tcl, {"pack", alan, "-padx", "10"});
     tcl_cagir(tcl, {"frame", dugmeler});
-    tcl_cagir(tcl, {"button", tamam, "-text", "Tamam", "-width", "8", "-default", "active", "-command",
-                    tcl_listesi({"::yanitor::ogretmeyi_bitir", "1"})});
+    tcl_cagir(tcl, {"button", tamam, "-text", "Tamam", "-width", "8", "-default", "active",
+                    "-command", tcl_listesi({"::yanitor::ogretmeyi_bitir", "1"})});
     tcl_cagir(tcl, {"button", iptal, "-text", "İptal", "-width", "8", "-command",
                     tcl_listesi({"::yanitor::ogretmeyi_bitir", "0"})});
     tcl_cagir(tcl, {"pack", tamam, iptal, "-side", "left", "-padx", "5"});
@@ -258,7 +265,8 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
     int onay = 0;
     Tcl_Obj* onay_nesnesi = Tcl_GetVar2Ex(tcl, ogretme_onayi, nullptr, TCL_GLOBAL_ONLY);
     if (onay_nesnesi && Tcl_GetIntFromObj(nullptr, onay_nesnesi, &onay) == TCL_OK && onay == 1) {
-        if (Tcl_Obj* metin = Tcl_GetVar2Ex(tcl, ogretme_metni, nullptr, TCL_GLOBAL_ONLY)) sonuc = utf8_metni(metin);
+        if (Tcl_Obj* metin = Tcl_GetVar2Ex(tcl, ogretme_metni, nullptr, TCL_GLOBAL_ONLY))
+            sonuc = utf8_metni(metin);
     }
     Tcl_UnsetVar(tcl, ogretme_metni, TCL_GLOBAL_ONLY);
     Tcl_UnsetVar(tcl, ogretme_onayi, TCL_GLOBAL_ONLY);
@@ -267,14 +275,16 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
 
 // --- Transcript commands ---
 
-void ChatBotGUI::sohbeti_temizle() { tcl_cagir(yorumlayici(), {text_area, "delete", "1.0", "end"}); }
+void ChatBotGUI::sohbeti_temizle() {
+    tcl_cagir(yorumlayici(), {text_area, "delete", "1.0", "end"});
+}
 
 void ChatBotGUI::sohbeti_kaydet() {
     Tcl_Interp* tcl = yorumlayici();
     const std::string metin = tcl_cagir_metin(tcl, {text_area, "get", "1.0", "end"});
-    const std::string dosya_adi =
-        tcl_cagir_metin(tcl, {"tk_getSaveFile", "-parent", Tk_PathName(root), "-filetypes",
-                              tcl_listesi({tcl_listesi({"Text Files", "*.txt"})}), "-defaultextension", ".txt"});
+    const std::string dosya_adi = tcl_cagir_metin(
+        tcl, {"tk_getSaveFile", "-parent", Tk_PathName(root), "-filetypes",
+              tcl_listesi({tcl_listesi({"Text Files", "*.txt"})}), "-defaultextension", ".txt"});
     if (dosya_adi.empty()) return;
     if (const auto neden = metni_kaydet(utf8_yol(dosya_adi), metin)) {
         const std::string mesaj = "Sohbet kaydedilemedi: " + dosya_adi + ": " + *neden + ".";
@@ -287,8 +297,8 @@ void ChatBotGUI::sohbeti_kaydet() {
 
 Belge ChatBotGUI::veritabanini_yukle() { return yanitor::veritabanini_yukle(); }
 void ChatBotGUI::veritabanina_yaz(const Belge& veriler) { yanitor::veritabanina_yaz(veriler); }
-std::optional<std::string_view> ChatBotGUI::yakin_sonuc_bul(std::string_view soru,
-                                                            const std::vector<std::string_view>& sorular) {
+std::optional<std::string_view> ChatBotGUI::yakin_sonuc_bul(
+    std::string_view soru, const std::vector<std::string_view>& sorular) {
     return yanitor::yakin_sonuc_bul(soru, sorular);
 }
 const Deger* ChatBotGUI::cevabini_bul(std::string_view soru, const Belge& veritabani) {

@@ -20,7 +20,7 @@ typedef struct Tk_Window_* Tk_Window;
 namespace yanitor {
 
 class ChatBotGUI {
-public:
+  public:
     // Builds the window on the main window `root`. Throws VeritabaniHatasi,
     // before any widget exists, when the knowledge base cannot be loaded.
     explicit ChatBotGUI(Tk_Window root);
@@ -36,13 +36,13 @@ public:
     // The knowledge base.
     static Belge veritabanini_yukle();
     static void veritabanina_yaz(const Belge& veriler);
-    static std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
-                                                           const std::vector<std::string_view>& sorular);
+    static std::optional<std::string_view> yakin_sonuc_bul(
+        std::string_view soru, const std::vector<std::string_view>& sorular);
     static const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani);
 
     const Belge& belge() const { return veritabani; }
 
-private:
+  private:
     Tcl_Interp* yorumlayici() const;
     void satir_ekle(std::string_view satir);
     std::string kucuk_harfle(std::string_view metin);

@@ -16,7 +16,8 @@ Tcl_Encoding utf8_kodlamasi() {
 
 TclNesnesi tcl_metni(std::string_view utf8) {
     Tcl_DString donusum;
-    Tcl_ExternalToUtfDString(utf8_kodlamasi(), utf8.data(), static_cast<int>(utf8.size()), &donusum);
+    Tcl_ExternalToUtfDString(utf8_kodlamasi(), utf8.data(), static_cast<int>(utf8.size()),
+                             &donusum);
     TclNesnesi sonuc(Tcl_NewStringObj(Tcl_DStringValue(&donusum), Tcl_DStringLength(&donusum)));
     Tcl_DStringFree(&donusum);
     return sonuc;
@@ -27,7 +28,8 @@ std::string utf8_metni(Tcl_Obj* nesne) {
     const char* metin = Tcl_GetStringFromObj(nesne, &uzunluk);
     Tcl_DString donusum;
     Tcl_UtfToExternalDString(utf8_kodlamasi(), metin, uzunluk, &donusum);
-    std::string sonuc(Tcl_DStringValue(&donusum), static_cast<std::size_t>(Tcl_DStringLength(&donusum)));
+    std::string sonuc(Tcl_DStringValue(&donusum),
+                      static_cast<std::size_t>(Tcl_DStringLength(&donusum)));
     Tcl_DStringFree(&donusum);
     return sonuc;
 }
@@ -54,10 +56,11 @@ std::string tcl_cagir_metin(Tcl_Interp* yorumlayici, std::initializer_list<Kelim
     return utf8_metni(tcl_cagir(yorumlayici, kelimeler).get());
 }
 
-void hata_penceresi(Tcl_Interp* yorumlayici, std::string_view ust, std::string_view mesaj) noexcept {
+void hata_penceresi(Tcl_Interp* yorumlayici, std::string_view ust,
+                    std::string_view mesaj) noexcept {
     try {
-        tcl_cagir(yorumlayici, {"tk_messageBox", "-parent", ust, "-icon", "error", "-type", "ok", "-title",
-                                "Yanitor v2", "-message", mesaj});
+        tcl_cagir(yorumlayici, {"tk_messageBox", "-parent", ust, "-icon", "error", "-type", "ok",
+                                "-title", "Yanitor v2: Hata", "-message", mesaj});
     } catch (const std::exception& e) {
         std::cerr << "yanitor: " << e.what() << '\n';
     }

@@ -20,7 +20,7 @@ struct TclHatasi : std::runtime_error {
 
 // Holds one reference to a Tcl_Obj.
 class TclNesnesi {
-public:
+  public:
     TclNesnesi() = default;
     explicit TclNesnesi(Tcl_Obj* nesne) : nesne_(nesne) {
         if (nesne_) Tcl_IncrRefCount(nesne_);
@@ -36,7 +36,7 @@ public:
     }
     Tcl_Obj* get() const { return nesne_; }
 
-private:
+  private:
     Tcl_Obj* nesne_ = nullptr;
 };
 

@@ -36,22 +36,38 @@ std::string sistem_nedeni(int hata_kodu) { return std::generic_category().messag
 const char* ayristirma_nedeni(rapidjson::ParseErrorCode kod) {
     using namespace rapidjson;
     switch (kod) {
-        case kParseErrorDocumentEmpty: return "JSON değeri yok";
-        case kParseErrorDocumentRootNotSingular: return "tek bir JSON değerinden sonra fazladan içerik var";
-        case kParseErrorValueInvalid: return "burada geçerli bir JSON değeri yok";
-        case kParseErrorObjectMissName: return "nesnede tırnak içinde bir üye adı bekleniyordu";
-        case kParseErrorObjectMissColon: return "üye adından sonra ':' bekleniyordu";
-        case kParseErrorObjectMissCommaOrCurlyBracket: return "nesnede ',' ya da '}' bekleniyordu";
-        case kParseErrorArrayMissCommaOrSquareBracket: return "dizide ',' ya da ']' bekleniyordu";
-        case kParseErrorStringUnicodeEscapeInvalidHex: return "\\u kaçışında geçersiz onaltılık rakam var";
-        case kParseErrorStringUnicodeSurrogateInvalid: return "eşi olmayan bir UTF-16 vekil (surrogate) kaçışı var";
-        case kParseErrorStringEscapeInvalid: return "geçersiz bir kaçış dizisi var";
-        case kParseErrorStringMissQuotationMark: return "metnin kapanış tırnağı eksik";
-        case kParseErrorStringInvalidEncoding: return "metinde geçersiz bir UTF-8 baytı ya da kaçışsız bir denetim karakteri var";
-        case kParseErrorNumberTooBig: return "sayı çok büyük";
-        case kParseErrorNumberMissFraction: return "sayının ondalık kısmı eksik";
-        case kParseErrorNumberMissExponent: return "sayının üssü eksik";
-        default: return "sözdizimi hatası";
+        case kParseErrorDocumentEmpty:
+            return "JSON değeri yok";
+        case kParseErrorDocumentRootNotSingular:
+            return "tek bir JSON değerinden sonra fazladan içerik var";
+        case kParseErrorValueInvalid:
+            return "burada geçerli bir JSON değeri yok";
+        case kParseErrorObjectMissName:
+            return "nesnede tırnak içinde bir üye adı bekleniyordu";
+        case kParseErrorObjectMissColon:
+            return "üye adından sonra ':' bekleniyordu";
+        case kParseErrorObjectMissCommaOrCurlyBracket:
+            return "nesnede ',' ya da '}' bekleniyordu";
+        case kParseErrorArrayMissCommaOrSquareBracket:
+            return "dizide ',' ya da ']' bekleniyordu";
+        case kParseErrorStringUnicodeEscapeInvalidHex:
+            return "\\u kaçışında geçersiz onaltılık rakam var";
+        case kParseErrorStringUnicodeSurrogateInvalid:
+            return "eşi olmayan bir UTF-16 vekil (surrogate) kaçışı var";
+        case kParseErrorStringEscapeInvalid:
+            return "geçersiz bir kaçış dizisi var";
+        case kParseErrorStringMissQuotationMark:
+            return "metnin kapanış tırnağı eksik";
+        case kParseErrorStringInvalidEncoding:
+            return "metinde geçersiz bir UTF-8 baytı ya da kaçışsız bir denetim karakteri var";
+        case kParseErrorNumberTooBig:
+            return "sayı çok büyük";
+        case kParseErrorNumberMissFraction:
+            return "sayının ondalık kısmı eksik";
+        case kParseErrorNumberMissExponent:
+            return "sayının üssü eksik";
+        default:
+            return "sözdizimi hatası";
     }
 }
 
@@ -93,8 +109,12 @@ constexpr char onaltilik[] = "0123456789abcdef";
 
 template <class C>
 void u_kacisi(C& cikti, char32_t kod) {
-    char parca[6] = {'\\', 'u', onaltilik[(kod >> 12) & 0xF], onaltilik[(kod >> 8) & 0xF],
-                     onaltilik[(kod >> 4) & 0xF], onaltilik[kod & 0xF]};
+    char parca[6] = {'\\',
+                     'u',
+                     onaltilik[(kod >> 12) & 0xF],
+                     onaltilik[(kod >> 8) & 0xF],
+                     onaltilik[(kod >> 4) & 0xF],
+                     onaltilik[kod & 0xF]};
     cikti.ekle(std::string_view(parca, 6));
 }
 
@@ -118,14 +138,36 @@ void metin_yaz(C& cikti, std::string_view metin, bool ascii) {
         if (i >= metin.size()) break;
         const auto c = static_cast<unsigned char>(metin[i]);
         switch (c) {
-            case '"': cikti.ekle("\\\""); ++i; continue;
-            case '\\': cikti.ekle("\\\\"); ++i; continue;
-            case '\b': cikti.ekle("\\b"); ++i; continue;
-            case '\f': cikti.ekle("\\f"); ++i; continue;
-            case '\n': cikti.ekle("\\n"); ++i; continue;
-            case '\r': cikti.ekle("\\r"); ++i; continue;
-            case '\t': cikti.ekle("\\t"); ++i; continue;
-            default: break;
+            case '"':
+                cikti.ekle("\\\"");
+                ++i;
+                continue;
+            case '\\':
+                cikti.ekle("\\\\");
+                ++i;
+                continue;
+            case '\b':
+                cikti.ekle("\\b");
+                ++i;
+                continue;
+            case '\f':
+                cikti.ekle("\\f");
+                ++i;
+                continue;
+            case '\n':
+                cikti.ekle("\\n");
+                ++i;
+                continue;
+            case '\r':
+                cikti.ekle("\\r");
+                ++i;
+                continue;
+            case '\t':
+                cikti.ekle("\\t");
+                ++i;
+                continue;
+            default:
+                break;
         }
         const std::size_t bas = i;
         const char32_t kod = siradaki_kod_noktasi(metin, i);
@@ -153,7 +195,8 @@ void sayi_yaz(C& cikti, const Deger& sayi) {
     } else {
         sonuc = std::to_chars(parca, parca + sizeof parca, sayi.GetDouble());
         // A number read with a fraction or exponent stays recognisably real.
-        if (std::string_view(parca, sonuc.ptr - parca).find_first_of(".e") == std::string_view::npos) {
+        if (std::string_view(parca, sonuc.ptr - parca).find_first_of(".e") ==
+            std::string_view::npos) {
             *sonuc.ptr++ = '.';
             *sonuc.ptr++ = '0';
         }
@@ -178,11 +221,21 @@ void deger_yaz(C& cikti, const Deger& kok, std::string_view satir, bool ascii) {
     };
     const auto yaz = [&](const Deger& d) {
         switch (d.GetType()) {
-            case rapidjson::kNullType: cikti.ekle("null"); break;
-            case rapidjson::kFalseType: cikti.ekle("false"); break;
-            case rapidjson::kTrueType: cikti.ekle("true"); break;
-            case rapidjson::kNumberType: sayi_yaz(cikti, d); break;
-            case rapidjson::kStringType: metin_yaz(cikti, metin_gorunumu(d), ascii); break;
+            case rapidjson::kNullType:
+                cikti.ekle("null");
+                break;
+            case rapidjson::kFalseType:
+                cikti.ekle("false");
+                break;
+            case rapidjson::kTrueType:
+                cikti.ekle("true");
+                break;
+            case rapidjson::kNumberType:
+                sayi_yaz(cikti, d);
+                break;
+            case rapidjson::kStringType:
+                metin_yaz(cikti, metin_gorunumu(d), ascii);
+                break;
             case rapidjson::kObjectType:
                 if (d.MemberCount() == 0) {
                     cikti.ekle("{}");
@@ -250,7 +303,8 @@ bool diske_aktar(int fd) { return _commit(fd) == 0; }
 bool dosya_kapat(int fd) { return _close(fd) == 0; }
 int surec_no() { return _getpid(); }
 bool uzerine_tasi(const std::filesystem::path& kaynak, const std::filesystem::path& hedef) {
-    if (MoveFileExW(kaynak.c_str(), hedef.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(kaynak.c_str(), hedef.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
     return false;
@@ -281,7 +335,8 @@ bool uzerine_tasi(const std::filesystem::path& kaynak, const std::filesystem::pa
 // The new file replaces the old one, so it takes over the old one's mode.
 void izinleri_koru(int fd, const std::filesystem::path& yol) {
     struct stat durum;
-    if (::stat(yol.c_str(), &durum) == 0 && S_ISREG(durum.st_mode)) ::fchmod(fd, durum.st_mode & 07777);
+    if (::stat(yol.c_str(), &durum) == 0 && S_ISREG(durum.st_mode))
+        ::fchmod(fd, durum.st_mode & 07777);
 }
 #endif
 
@@ -362,8 +417,12 @@ struct DerinlikSiniri {
     bool Int64(std::int64_t i) { return belge->Int64(i); }
     bool Uint64(std::uint64_t i) { return belge->Uint64(i); }
     bool Double(double d) { return belge->Double(d); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool kopya) { return belge->RawNumber(s, n, kopya); }
-    bool String(const char* s, rapidjson::SizeType n, bool kopya) { return belge->String(s, n, kopya); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool kopya) {
+        return belge->RawNumber(s, n, kopya);
+    }
+    bool String(const char* s, rapidjson::SizeType n, bool kopya) {
+        return belge->String(s, n, kopya);
+    }
     bool StartObject() { return ac() && belge->StartObject(); }
     bool Key(const char* s, rapidjson::SizeType n, bool kopya) { return belge->Key(s, n, kopya); }
     bool EndObject(rapidjson::SizeType n) {
@@ -411,8 +470,9 @@ Belge belgeyi_ayristir(std::string_view icerik) {
     if (icerik.find_first_not_of(" \t\r\n") == std::string_view::npos)
         hata_ver(ad + " boş: içinde bir JSON değeri olmalı.");
 
-    constexpr unsigned bayraklar =
-        rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+    constexpr unsigned bayraklar = rapidjson::kParseIterativeFlag |
+                                   rapidjson::kParseValidateEncodingFlag |
+                                   rapidjson::kParseFullPrecisionFlag;
     Belge belge;
     rapidjson::Reader okuyucu;
     rapidjson::MemoryStream akis(icerik.data(), icerik.size());
@@ -424,11 +484,13 @@ Belge belgeyi_ayristir(std::string_view icerik) {
     belge.Populate(uret);
     if (okuyucu.HasParseError()) {
         const auto [satir, sutun] = satir_ve_sutun(icerik, okuyucu.GetErrorOffset());
-        const std::string yer = " (satır " + std::to_string(satir) + ", sütun " + std::to_string(sutun) + ")";
+        const std::string yer =
+            " (satır " + std::to_string(satir) + ", sütun " + std::to_string(sutun) + ")";
         if (sinirli.asildi)
             hata_ver(ad + " çok derin iç içe yapılar içeriyor" + yer + ": en çok " +
                      std::to_string(en_derin_ic_ice) + " düzey okunur.");
-        hata_ver(ad + " geçerli bir JSON değil" + yer + ": " + ayristirma_nedeni(okuyucu.GetParseErrorCode()) + ".");
+        hata_ver(ad + " geçerli bir JSON değil" + yer + ": " +
+                 ayristirma_nedeni(okuyucu.GetParseErrorCode()) + ".");
     }
     return belge;
 }
@@ -496,7 +558,9 @@ void ogretilen_cifti_ekle(Belge& veritabani, std::string_view soru, std::string_
     sorular_dizisi(veritabani);  // checks the shape before anything changes
     auto& ayirici = veritabani.GetAllocator();
     Deger kayit(rapidjson::kObjectType);
-    const auto boyut = [](std::string_view s) { return static_cast<rapidjson::SizeType>(s.size()); };
+    const auto boyut = [](std::string_view s) {
+        return static_cast<rapidjson::SizeType>(s.size());
+    };
     kayit.AddMember("soru", Deger(soru.data(), boyut(soru), ayirici), ayirici);
     kayit.AddMember("cevap", Deger(cevap.data(), boyut(cevap), ayirici), ayirici);
     veritabani.FindMember("sorular")->value.PushBack(kayit, ayirici);

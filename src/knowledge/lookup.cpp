@@ -15,12 +15,12 @@ using Kimlik = std::uint32_t;  // a character of the typed text, numbered from 1
 
 // What one search knows about the typed text b, built once per search.
 struct Sorgu {
-    std::size_t uzunluk = 0;                  // |b| in code points
-    std::vector<Kimlik> kimlikler;            // b as character numbers
-    std::vector<std::uint32_t> sayilar;       // occurrences in b, by character number
-    std::vector<std::uint32_t> konum_basi;    // positions of character k in b are
-    std::vector<std::uint32_t> konumlar;      // konumlar[konum_basi[k] .. konum_basi[k+1])
-    std::array<Kimlik, 0x800> kucuk{};        // character number of code points below U+0800
+    std::size_t uzunluk = 0;                     // |b| in code points
+    std::vector<Kimlik> kimlikler;               // b as character numbers
+    std::vector<std::uint32_t> sayilar;          // occurrences in b, by character number
+    std::vector<std::uint32_t> konum_basi;       // positions of character k in b are
+    std::vector<std::uint32_t> konumlar;         // konumlar[konum_basi[k] .. konum_basi[k+1])
+    std::array<Kimlik, 0x800> kucuk{};           // character number of code points below U+0800
     std::unordered_map<char32_t, Kimlik> buyuk;  // ... and of the rest
 
     Kimlik kimlik(char32_t kod) const {
@@ -71,7 +71,8 @@ struct Eslestirici {
     };
     std::vector<Parca> yigin;
 
-    explicit Eslestirici(const Sorgu& s) : sorgu(s), boy(s.uzunluk + 1, 0), satir_no(s.uzunluk + 1, 0) {}
+    explicit Eslestirici(const Sorgu& s)
+        : sorgu(s), boy(s.uzunluk + 1, 0), satir_no(s.uzunluk + 1, 0) {}
 
     struct Blok {
         std::uint32_t i, j, k;
@@ -121,7 +122,8 @@ struct Eslestirici {
             const Blok blok = en_uzun_blok(a, p);
             if (blok.k == 0) continue;
             toplam += blok.k;
-            if (p.a_bas < blok.i && p.b_bas < blok.j) yigin.push_back({p.a_bas, blok.i, p.b_bas, blok.j});
+            if (p.a_bas < blok.i && p.b_bas < blok.j)
+                yigin.push_back({p.a_bas, blok.i, p.b_bas, blok.j});
             if (blok.i + blok.k < p.a_son && blok.j + blok.k < p.b_son)
                 yigin.push_back({blok.i + blok.k, p.a_son, blok.j + blok.k, p.b_son});
         }
@@ -140,7 +142,8 @@ double oran(std::size_t eslesen, std::size_t a_uzunluk, std::size_t b_uzunluk) {
 std::size_t gereken_eslesme(double esik, std::size_t a_uzunluk, std::size_t b_uzunluk) {
     const std::size_t ust = std::min(a_uzunluk, b_uzunluk);
     const double tahmin = esik * static_cast<double>(a_uzunluk + b_uzunluk) / 2.0;
-    std::size_t m = tahmin <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(tahmin), ust + 1);
+    std::size_t m =
+        tahmin <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(tahmin), ust + 1);
     while (m > 0 && oran(m - 1, a_uzunluk, b_uzunluk) >= esik) --m;
     while (m <= ust && oran(m, a_uzunluk, b_uzunluk) < esik) ++m;
     return m;
@@ -148,7 +151,8 @@ std::size_t gereken_eslesme(double esik, std::size_t a_uzunluk, std::size_t b_uz
 
 void kimliklere_cevir(std::string_view metin, const Sorgu& sorgu, std::vector<Kimlik>& hedef) {
     hedef.clear();
-    for (std::size_t i = 0; i < metin.size();) hedef.push_back(sorgu.kimlik(siradaki_kod_noktasi(metin, i)));
+    for (std::size_t i = 0; i < metin.size();)
+        hedef.push_back(sorgu.kimlik(siradaki_kod_noktasi(metin, i)));
 }
 
 struct Sonuc {
@@ -181,9 +185,12 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
     const auto ekle = [&](Sonuc yeni) {
         if (en_iyiler.size() == en_cok && !daha_iyi(yeni, en_iyiler.back())) return;
         if (en_iyiler.size() == en_cok) en_iyiler.pop_back();
-        en_iyiler.insert(std::upper_bound(en_iyiler.begin(), en_iyiler.end(), yeni, daha_iyi), yeni);
+        en_iyiler.insert(std::upper_bound(en_iyiler.begin(), en_iyiler.end(), yeni, daha_iyi),
+                         yeni);
     };
-    const auto gecilecek = [&] { return en_iyiler.size() == en_cok ? en_iyiler.back().oran : esik; };
+    const auto gecilecek = [&] {
+        return en_iyiler.size() == en_cok ? en_iyiler.back().oran : esik;
+    };
 
     // A candidate equal to the typed text scores 1.0, which nothing else
     // reaches: finding those first usually settles the search at once.
@@ -242,7 +249,8 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
         const std::string_view aday = adaylar[kalanlar.back().sira];
         kalanlar.pop_back();
         kimliklere_cevir(aday, sorgu, a_kimlikleri);
-        const double r = oran(eslestirici.eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), b_uzunluk);
+        const double r =
+            oran(eslestirici.eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), b_uzunluk);
         if (r >= esik) ekle({r, aday});
     }
 
@@ -253,7 +261,7 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
 }
 
 std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
-                                                 const std::vector<std::string_view>& sorular) {
+                                                const std::vector<std::string_view>& sorular) {
     const auto sonuclar = yakin_sonuclari_getir(soru, sorular, 1, benzerlik_esigi);
     if (sonuclar.empty()) return std::nullopt;
     return sonuclar.front();

@@ -31,6 +31,6 @@ inline constexpr double benzerlik_esigi = 0.6;
 
 // The one closest stored question with a ratio of at least 0.6, or none.
 std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
-                                                 const std::vector<std::string_view>& sorular);
+                                                const std::vector<std::string_view>& sorular);
 
 }  // namespace yanitor

@@ -1,0 +1,453 @@
+// The chat window on real Tk widgets: every test builds a ChatBotGUI on a
+// fresh interpreter, in a fresh working directory, on the X display given by
+// DISPLAY. Modal dialogs are answered by scripts scheduled on the event loop
+// before the turn that opens them.
+#include "gui/chatbot_gui.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "gui/tcl_call.h"
+#include "temp_dir.h"
+
+#include <tk.h>
+
+namespace yanitor {
+namespace {
+
+class Pencere : public test::GeciciKlasor {
+  protected:
+    static void SetUpTestSuite() { Tcl_FindExecutable(nullptr); }
+
+    void SetUp() override {
+        GeciciKlasor::SetUp();
+        tcl_ = Tcl_CreateInterp();
+        ASSERT_EQ(Tcl_Init(tcl_), TCL_OK) << Tcl_GetStringResult(tcl_);
+        ASSERT_EQ(Tk_Init(tcl_), TCL_OK) << Tcl_GetStringResult(tcl_);
+        // Tests' own helpers, in Tcl. A dialog answerer waits until the
+        // dialog is on screen, notes what it sees, then acts.
+        betik(R"(
+            proc ogretmeyi_yanitla {islem metin} {
+                if {![winfo exists .ogretme] || ![winfo ismapped .ogretme]} {
+                    after 20 [list ogretmeyi_yanitla $islem $metin]
+                    return
+                }
+                update
+                set ::gozlem [dict create \
+                    baslik [wm title .ogretme] transient [wm transient .ogretme] \
+                    grab [grab current .] odak [focus -lastfor .ogretme] \
+                    metin [.text_frame.text_area get 1.0 end-1c] \
+                    ust_ust [expr {abs(([winfo rootx .ogretme] + [winfo width .ogretme] / 2) - \
+                                       ([winfo rootx .] + [winfo width .] / 2)) < 40}] \
+                    yazilar [lmap w [winfo children .ogretme] {
+                        if {[winfo class $w] eq "Label"} {$w cget -text} else continue}] \
+                    dugmeler [lmap w [winfo children .ogretme.dugmeler] {$w cget -text}]]
+                .ogretme.alan delete 0 end
+                .ogretme.alan insert 0 $metin
+                switch $islem {
+                    return { event generate .ogretme.alan <Return> }
+                    tamam  { .ogretme.dugmeler.tamam invoke }
+                    escape { event generate .ogretme.alan <Escape> }
+                    iptal  { .ogretme.dugmeler.iptal invoke }
+                    kapat  { uplevel #0 [wm protocol .ogretme WM_DELETE_WINDOW] }
+                }
+            }
+            set ::mesajlar {}
+            proc tk_messageBox {args} { lappend ::mesajlar [dict get $args -message]; return ok }
+        )");
+    }
+
+    void TearDown() override {
+        pencere_.reset();
+        if (!Tcl_InterpDeleted(tcl_)) {
+            Tcl_Eval(tcl_, "catch {destroy .}");
+            Tcl_DeleteInterp(tcl_);
+        }
+        GeciciKlasor::TearDown();
+    }
+
+    // Runs test-side Tcl; the program's own code never does this.
+    std::string betik(const std::string& kod) {
+        if (Tcl_Eval(tcl_, kod.c_str()) != TCL_OK) {
+            ADD_FAILURE() << "Tcl: " << Tcl_GetStringResult(tcl_) << "\nin: " << kod;
+            return {};
+        }
+        return utf8_metni(Tcl_GetObjResult(tcl_));
+    }
+    std::string cagir(std::initializer_list<Kelime> kelimeler) {
+        return tcl_cagir_metin(tcl_, kelimeler);
+    }
+
+    void baslat() {
+        pencere_ = std::make_unique<ChatBotGUI>(Tk_MainWindow(tcl_));
+        betik("update");
+    }
+
+    // Types `soru` into the entry and asks, by the Return key or the button.
+    void sor(const std::string& soru, bool enter_tusu = false) {
+        cagir({".entry", "delete", "0", "end"});
+        cagir({".entry", "insert", "0", soru});
+        if (enter_tusu) {
+            betik("focus -force .entry; update; event generate .entry <Return>; update");
+        } else {
+            cagir({".button", "invoke"});
+        }
+    }
+    // Asks `soru` and answers the teaching dialog that it is expected to open.
+    void ogret(const std::string& soru, const std::string& cevap, const char* islem = "tamam") {
+        cagir({"after", "10", tcl_listesi({"ogretmeyi_yanitla", islem, cevap})});
+        sor(soru);
+    }
+
+    std::string sohbet() { return cagir({".text_frame.text_area", "get", "1.0", "end-1c"}); }
+    std::string girdi() { return cagir({".entry", "get"}); }
+    // Destroying the main window also removes Tk's commands.
+    bool pencere_var() {
+        const bool var = Tk_MainWindow(tcl_) != nullptr;
+        Tcl_ResetResult(tcl_);
+        return var;
+    }
+
+    Tcl_Interp* tcl_ = nullptr;
+    std::unique_ptr<ChatBotGUI> pencere_;
+};
+
+constexpr const char* bilmiyorum =
+    "Yanitor: Bunu nasıl cevaplayacağımı bilmiyorum. Öğretir misiniz?\n";
+constexpr const char* tesekkur = "Yanitor: Teşekkürler, sayenizde yeni bir şey öğrendim.\n";
+
+// --- The window ---
+
+TEST_F(Pencere, WidgetsTextsColoursAndPacking) {
+    baslat();
+    EXPECT_EQ(betik("wm title ."), "Yanitor v2");
+    EXPECT_EQ(betik("lindex [split [wm geometry .] +] 0"), "600x600");
+    EXPECT_EQ(betik("wm resizable ."), "1 1");
+    EXPECT_EQ(betik("pack slaves ."),
+              ".label .entry .text_frame .button .clear_button .save_button .quit_button");
+    for (const char* w : {".label", ".entry", ".text_frame", ".button", ".clear_button",
+                          ".save_button", ".quit_button"}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(betik(std::string("dict get [pack info ") + w + "] -pady"), "10");
+        EXPECT_EQ(betik(std::string("dict get [pack info ") + w + "] -padx"), "0");
+        EXPECT_EQ(betik(std::string("dict get [pack info ") + w + "] -side"), "top");
+        EXPECT_EQ(betik(std::string("dict get [pack info ") + w + "] -fill"), "none");
+        EXPECT_EQ(betik(std::string("dict get [pack info ") + w + "] -expand"), "0");
+        EXPECT_EQ(betik(std::string("dict get [pack info ") + w + "] -anchor"), "center");
+    }
+    struct Dugme {
+        const char* yol;
+        const char* yazi;
+        const char* arka;
+    };
+    for (const Dugme& d :
+         {Dugme{".button", "Soru Sor", "#4CAF50"},
+          Dugme{".clear_button", "Sohbeti Temizle", "#FF5722"},
+          Dugme{".save_button", "Kaydet", "#2196F3"}, Dugme{".quit_button", "Çıkış", "#f44336"}}) {
+        SCOPED_TRACE(d.yol);
+        EXPECT_EQ(betik(std::string("winfo class ") + d.yol), "Button");
+        EXPECT_EQ(betik(std::string(d.yol) + " cget -text"), d.yazi);
+        EXPECT_EQ(betik(std::string(d.yol) + " cget -bg"), d.arka);
+        EXPECT_EQ(betik(std::string(d.yol) + " cget -fg"), "white");
+    }
+    EXPECT_EQ(betik(".label cget -text"), "Siz:");
+    EXPECT_EQ(betik("winfo class .entry"), "Entry");
+    EXPECT_EQ(betik(".entry cget -width"), "60");
+    EXPECT_EQ(betik("winfo class .text_frame.text_area"), "Text");
+    EXPECT_EQ(betik(".text_frame.text_area cget -width"), "60");
+    EXPECT_EQ(betik(".text_frame.text_area cget -height"), "15");
+    EXPECT_EQ(betik(".text_frame.text_area cget -wrap"), "char");
+    EXPECT_EQ(betik(".text_frame.text_area cget -state"), "normal");
+    EXPECT_EQ(betik("pack slaves .text_frame"), ".text_frame.scrollbar .text_frame.text_area");
+    EXPECT_EQ(betik("dict get [pack info .text_frame.scrollbar] -side"), "right");
+    EXPECT_EQ(betik("dict get [pack info .text_frame.scrollbar] -fill"), "y");
+    EXPECT_EQ(betik(".text_frame.scrollbar cget -orient"), "vertical");
+    EXPECT_EQ(betik("winfo height .text_frame.scrollbar"), betik("winfo height .text_frame"));
+    // No widget is given the focus: at most the window manager's focus on
+    // the toplevel itself.
+    EXPECT_TRUE(betik("focus") == "" || betik("focus") == ".") << betik("focus");
+    EXPECT_EQ(betik("bind .text_frame.text_area <Return>"), "");
+    EXPECT_EQ(sohbet(), "");
+}
+
+TEST_F(Pencere, ResizingKeepsNaturalSizesCentred) {
+    baslat();
+    const std::string genislikler = betik("lmap w [pack slaves .] {winfo width $w}");
+    betik("wm geometry . 900x800; update");
+    EXPECT_EQ(betik("winfo width ."), "900");
+    EXPECT_EQ(betik("lmap w [pack slaves .] {winfo width $w}"), genislikler);
+    EXPECT_EQ(
+        betik(
+            "lmap w [pack slaves .] {expr {abs([winfo x $w] + [winfo width $w] / 2 - 450) <= 1}}"),
+        "1 1 1 1 1 1 1");
+    EXPECT_EQ(
+        betik("set y -1; lmap w [pack slaves .] {set o $y; set y [winfo y $w]; expr {$y > $o}}"),
+        "1 1 1 1 1 1 1");
+}
+
+TEST_F(Pencere, ReturnInTheTranscriptInsertsALineBreak) {
+    baslat();
+    betik(
+        "focus -force .text_frame.text_area; .text_frame.text_area insert end ab; "
+        ".text_frame.text_area mark set insert 1.1; update; "
+        "event generate .text_frame.text_area <Return>; update");
+    EXPECT_EQ(sohbet(), "a\nb");
+}
+
+TEST_F(Pencere, QuitButtonEndsTheRunWithoutSaving) {
+    yaz("veritabani.json", "{\"sorular\": []}");
+    baslat();
+    cagir({".quit_button", "invoke"});
+    EXPECT_FALSE(pencere_var());
+    EXPECT_EQ(oku("veritabani.json"), "{\"sorular\": []}");
+}
+
+TEST_F(Pencere, LoadFailureBuildsNoWidget) {
+    yaz("veritabani.json", "{ bozuk");
+    EXPECT_THROW(baslat(), VeritabaniHatasi);
+    EXPECT_EQ(betik("winfo children ."), "");
+    EXPECT_EQ(oku("veritabani.json"), "{ bozuk");
+}
+
+// --- The question turn ---
+
+TEST_F(Pencere, StoredQuestionIsAnsweredByReturnAndByButton) {
+    yaz("veritabani.json",
+        R"({"sorular": [{"soru": "Merhaba", "cevap": "Selam!"},)"
+        R"( {"soru": "Nasılsın?", "cevap": "İyiyim."}, {"soru": "Merhaba", "cevap": "ikinci"}]})");
+    baslat();
+    sor("Merhaba", true);
+    EXPECT_EQ(girdi(), "");
+    sor("nasılsın");  // close enough: 2 * 8 / 18
+    EXPECT_EQ(sohbet(), "Siz: Merhaba\nYanitor: Selam!\nSiz: nasılsın\nYanitor: İyiyim.\n");
+    EXPECT_EQ(girdi(), "");
+}
+
+TEST_F(Pencere, TeachingDialogStoresTheAnswerAndUsesItAtOnce) {
+    baslat();
+    ogret("Başkent neresi?", "Ankara 😀", "return");
+    EXPECT_EQ(betik("dict get $::gozlem baslik"), "Öğretme");
+    EXPECT_EQ(betik("dict get $::gozlem transient"), ".");
+    EXPECT_EQ(betik("dict get $::gozlem grab"), ".ogretme");
+    EXPECT_EQ(betik("dict get $::gozlem odak"), ".ogretme.alan");
+    EXPECT_EQ(betik("dict get $::gozlem ust_ust"), "1");
+    EXPECT_EQ(betik("dict get $::gozlem yazilar"),
+              "{Öğretmek için yazabilir veya 'geç' diyebilirsiniz.}");
+    EXPECT_EQ(betik("dict get $::gozlem dugmeler"), "Tamam İptal");
+    // What the turn appended before the dialog opened was there while it was.
+    EXPECT_EQ(betik("dict get $::gozlem metin"),
+              std::string("Siz: Başkent neresi?\n") + bilmiyorum);
+    EXPECT_EQ(betik("winfo exists .ogretme"), "0");
+    EXPECT_EQ(betik("grab current"), "");
+
+    EXPECT_EQ(sohbet(), std::string("Siz: Başkent neresi?\n") + bilmiyorum + tesekkur);
+    EXPECT_EQ(girdi(), "");
+    EXPECT_EQ(oku("veritabani.json"),
+              "{\n  \"sorular\": [\n    {\n      \"soru\": \"Ba\\u015fkent neresi?\",\n"
+              "      \"cevap\": \"Ankara \\ud83d\\ude00\"\n    }\n  ]\n}");
+
+    sor("Başkent neresi");
+    EXPECT_EQ(sohbet(), std::string("Siz: Başkent neresi?\n") + bilmiyorum + tesekkur +
+                            "Siz: Başkent neresi\nYanitor: Ankara 😀\n");
+}
+
+TEST_F(Pencere, DialogThatStoresNothing) {
+    struct Durum {
+        const char* islem;
+        const char* cevap;
+    };
+    const Durum durumlar[] = {
+        {"tamam", ""},
+        {"return", "geç"},
+        {"tamam", "GEÇ"},
+        {"tamam", "Geç"},
+        {"iptal", "yazılmış ama iptal"},
+        {"escape", "x"},
+        {"kapat", "x"},
+    };
+    baslat();
+    const std::string ilk = oku("veritabani.json");
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(std::string(d.islem) + " " + d.cevap);
+        betik(".text_frame.text_area delete 1.0 end");
+        ogret("bilinmeyen", d.cevap, d.islem);
+        EXPECT_EQ(sohbet(), std::string("Siz: bilinmeyen\n") + bilmiyorum);
+        EXPECT_EQ(girdi(), "");
+        EXPECT_EQ(betik("winfo exists .ogretme"), "0");
+    }
+    EXPECT_EQ(oku("veritabani.json"), ilk);
+    EXPECT_EQ(pencere_->belge()["sorular"].Size(), 0u);
+}
+
+TEST_F(Pencere, QuitWordIsLowercasedThenCompared) {
+    struct Durum {
+        const char* soru;
+        bool biter;
+    };
+    for (const Durum& d :
+         {Durum{"çık", true}, Durum{"Çık", true}, Durum{"ÇıK", true}, Durum{"çıK", true},
+          Durum{"ÇIK", false}, Durum{" çık", false}, Durum{"çık ", false}, Durum{"cik", false}}) {
+        SCOPED_TRACE(d.soru);
+        TearDown();
+        SetUp();
+        baslat();
+        if (!d.biter) cagir({"after", "10", tcl_listesi({"ogretmeyi_yanitla", "iptal", ""})});
+        sor(d.soru);
+        EXPECT_EQ(pencere_var(), !d.biter);
+        if (!d.biter) {
+            EXPECT_EQ(sohbet(), std::string("Siz: ") + d.soru + "\n" + bilmiyorum);
+        }
+    }
+}
+
+TEST_F(Pencere, EmptyQuestionIsNeverAnswered) {
+    baslat();
+    ogret("", "boş soru");
+    ogret("", "yine");
+    EXPECT_EQ(sohbet(),
+              std::string("Siz: \n") + bilmiyorum + tesekkur + "Siz: \n" + bilmiyorum + tesekkur);
+    EXPECT_EQ(soru_listesi(pencere_->belge()), (std::vector<std::string_view>{"", ""}));
+}
+
+TEST_F(Pencere, TclSyntaxIsShownAndStoredVerbatim) {
+    const std::string tuzaklar[] = {"[exec touch x]",   "$tcl_library {", "}", "\\",
+                                    "a\\nb \"q\" ;# x", "%W %K"};
+    baslat();
+    for (const std::string& t : tuzaklar) {
+        SCOPED_TRACE(t);
+        betik(".text_frame.text_area delete 1.0 end");
+        ogret(t, t);
+        EXPECT_EQ(sohbet(), "Siz: " + t + "\n" + bilmiyorum + tesekkur);
+        sor(t, true);
+        EXPECT_EQ(sohbet(), "Siz: " + t + "\n" + bilmiyorum + tesekkur + "Siz: " + t +
+                                "\nYanitor: " + t + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists("x"));
+    const Belge tekrar = belgeyi_ayristir(oku("veritabani.json"));
+    ASSERT_EQ(tekrar["sorular"].Size(), std::size(tuzaklar));
+    for (rapidjson::SizeType i = 0; i < std::size(tuzaklar); ++i)
+        EXPECT_EQ(std::string(tekrar["sorular"][i]["cevap"].GetString()), tuzaklar[i]);
+}
+
+TEST_F(Pencere, TurnNeverMovesTheView) {
+    baslat();
+    for (int i = 0; i < 40; ++i) cagir({".text_frame.text_area", "insert", "end", "satır\n"});
+    ogret("soru", "cevap");
+    sor("soru");
+    betik("update");
+    EXPECT_EQ(betik("lindex [.text_frame.text_area yview] 0"), "0.0");
+}
+
+TEST_F(Pencere, FailedRewriteIsReportedAndThePairStillAnswers) {
+    baslat();
+    std::filesystem::remove("veritabani.json");
+    std::filesystem::create_directories("veritabani.json/engel");
+    ogret("Hava nasıl?", "Güneşli");
+    EXPECT_EQ(sohbet(), std::string("Siz: Hava nasıl?\n") + bilmiyorum);
+    EXPECT_EQ(girdi(), "Hava nasıl?");
+    const std::string mesajlar = betik("lindex $::mesajlar 0");
+    EXPECT_NE(mesajlar.find("veritabani.json yazılamadı"), std::string::npos) << mesajlar;
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+    EXPECT_TRUE(std::filesystem::is_directory("veritabani.json/engel"));
+
+    sor("Hava nasıl?");
+    EXPECT_EQ(sohbet(), std::string("Siz: Hava nasıl?\n") + bilmiyorum +
+                            "Siz: Hava nasıl?\nYanitor: Güneşli\n");
+}
+
+TEST_F(Pencere, DocumentOfAnotherShapeEndsTheTurn) {
+    for (const char* json :
+         {"[]", R"({"sorular": [{"cevap": "soru yok"}]})", R"({"sorular": [{"soru": "a"}]})"}) {
+        SCOPED_TRACE(json);
+        TearDown();
+        SetUp();
+        yaz("veritabani.json", json);
+        baslat();
+        sor("a");
+        EXPECT_EQ(sohbet(), "Siz: a\n");
+        EXPECT_EQ(girdi(), "a");
+        EXPECT_TRUE(pencere_var());
+        EXPECT_EQ(oku("veritabani.json"), json);
+    }
+}
+
+TEST_F(Pencere, NonTextAnswerIsShownAsJson) {
+    yaz("veritabani.json",
+        R"({"sorular": [{"soru": "sayı", "cevap": 42}, {"soru": "liste", "cevap": ["ı", null]}]})");
+    baslat();
+    sor("sayı");
+    sor("liste");
+    EXPECT_EQ(sohbet(), "Siz: sayı\nYanitor: 42\nSiz: liste\nYanitor: [\"ı\", null]\n");
+}
+
+// --- Transcript commands ---
+
+class Kayit : public Pencere {
+  protected:
+    void SetUp() override {
+        Pencere::SetUp();
+        betik(R"(
+            set ::kaydetme_yolu ""
+            set ::kaydetme_cagrilari {}
+            proc tk_getSaveFile {args} { lappend ::kaydetme_cagrilari $args; return $::kaydetme_yolu }
+        )");
+    }
+    void kaydet(const std::string& yol) {
+        Tcl_SetVar2Ex(tcl_, "kaydetme_yolu", nullptr, tcl_metni(yol).get(), TCL_GLOBAL_ONLY);
+        cagir({".save_button", "invoke"});
+    }
+};
+
+TEST_F(Kayit, SavesTheWholeTextWithItsFinalLineFeed) {
+    yaz("veritabani.json", R"({"sorular": [{"soru": "şarkı", "cevap": "🎵 la"}]})");
+    baslat();
+    sor("şarkı");
+    cagir({".text_frame.text_area", "insert", "end", "elle yazılan"});
+    kaydet((klasor_ / "sohbet ğ.txt").string());
+    EXPECT_EQ(betik("llength $::kaydetme_cagrilari"), "1");
+    EXPECT_EQ(betik("lindex $::kaydetme_cagrilari 0"),
+              "-parent . -filetypes {{{Text Files} *.txt}} -defaultextension .txt");
+    EXPECT_EQ(oku("sohbet ğ.txt"),
+              std::string("Siz: şarkı\nYanitor: 🎵 la\nelle yazılan") + satir_sonu.data());
+
+    sor("şarkı");
+    kaydet((klasor_ / "sohbet ğ.txt").string());
+    EXPECT_EQ(oku("sohbet ğ.txt"),
+              std::string("Siz: şarkı\nYanitor: 🎵 la\nelle yazılanSiz: şarkı\nYanitor: 🎵 la\n\n"));
+}
+
+TEST_F(Kayit, ClearThenSaveWritesOneLineFeed) {
+    baslat();
+    ogret("öğren", "tamam");
+    cagir({".clear_button", "invoke"});
+    EXPECT_EQ(sohbet(), "");
+    EXPECT_EQ(girdi(), "");
+    kaydet("bos.txt");
+    EXPECT_EQ(oku("bos.txt"), "\n");
+    EXPECT_EQ(pencere_->belge()["sorular"].Size(), 1u);  // clearing does not undo teaching
+}
+
+TEST_F(Kayit, CancelWritesNothing) {
+    baslat();
+    kaydet("");
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+    EXPECT_EQ(betik("set ::mesajlar"), "");
+}
+
+TEST_F(Kayit, UnwritableFileIsReported) {
+    baslat();
+    std::filesystem::create_directory("klasor.txt");
+    for (const std::string yol : {"klasor.txt", "olmayan/klasor/sohbet.txt"}) {
+        SCOPED_TRACE(yol);
+        betik("set ::mesajlar {}");
+        kaydet(yol);
+        const std::string mesaj = betik("lindex $::mesajlar 0");
+        EXPECT_NE(mesaj.find("Sohbet kaydedilemedi: " + yol + ": "), std::string::npos) << mesaj;
+        EXPECT_TRUE(pencere_var());
+    }
+    EXPECT_EQ(klasordekiler(), (std::vector<std::string>{"klasor.txt", "veritabani.json"}));
+}
+
+}  // namespace
+}  // namespace yanitor
