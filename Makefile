@@ -21,5 +21,11 @@ build:
 deps:
 	scripts/install-deps.sh
 
+# Release build of the benchmark in its own folder; prints a markdown table.
+bench: deps
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DYANITOR_BUILD_BENCH=ON -DYANITOR_BUILD_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD)-bench -j$(JOBS) --target yanitor_bench
+	./$(BUILD)-bench/bench/yanitor_bench $(BENCH_ARGS)
+
 clean:
 	rm -rf $(BUILD)
