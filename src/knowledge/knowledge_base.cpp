@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -404,6 +405,7 @@ struct DerinlikSiniri {
     Hedef* belge;
     unsigned derinlik = 0;
     bool asildi = false;
+    bool sonsuz = false;  // a number beyond double range, read as inf or nan
 
     explicit DerinlikSiniri(Hedef& b) : belge(&b) {}
     bool ac() {
@@ -416,7 +418,10 @@ struct DerinlikSiniri {
     bool Uint(unsigned i) { return belge->Uint(i); }
     bool Int64(std::int64_t i) { return belge->Int64(i); }
     bool Uint64(std::uint64_t i) { return belge->Uint64(i); }
-    bool Double(double d) { return belge->Double(d); }
+    bool Double(double d) {
+        sonsuz = !std::isfinite(d);
+        return !sonsuz && belge->Double(d);
+    }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool kopya) {
         return belge->RawNumber(s, n, kopya);
     }
@@ -482,15 +487,22 @@ Belge belgeyi_ayristir(std::string_view icerik) {
         return !okuyucu.Parse<bayraklar>(akis, sinirli).IsError();
     };
     belge.Populate(uret);
-    if (okuyucu.HasParseError()) {
-        const auto [satir, sutun] = satir_ve_sutun(icerik, okuyucu.GetErrorOffset());
+    // rapidjson takes a NUL byte for the end of its input: whatever follows
+    // one would be dropped silently, so a NUL byte anywhere is an error.
+    const bool nul_ile_bitti = !okuyucu.HasParseError() && akis.Tell() < icerik.size();
+    if (okuyucu.HasParseError() || nul_ile_bitti) {
+        const std::size_t konum = nul_ile_bitti ? akis.Tell() : okuyucu.GetErrorOffset();
+        const auto [satir, sutun] = satir_ve_sutun(icerik, konum);
         const std::string yer =
             " (satır " + std::to_string(satir) + ", sütun " + std::to_string(sutun) + ")";
         if (sinirli.asildi)
             hata_ver(ad + " çok derin iç içe yapılar içeriyor" + yer + ": en çok " +
                      std::to_string(en_derin_ic_ice) + " düzey okunur.");
-        hata_ver(ad + " geçerli bir JSON değil" + yer + ": " +
-                 ayristirma_nedeni(okuyucu.GetParseErrorCode()) + ".");
+        const char* neden = konum < icerik.size() && icerik[konum] == '\0'
+                                ? "kaçışsız bir NUL baytı var"
+                            : sinirli.sonsuz ? ayristirma_nedeni(rapidjson::kParseErrorNumberTooBig)
+                                             : ayristirma_nedeni(okuyucu.GetParseErrorCode());
+        hata_ver(ad + " geçerli bir JSON değil" + yer + ": " + neden + ".");
     }
     return belge;
 }
