@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# End-to-end: the real yanitor binary driven by real X input (xdotool) under
+# a window manager. Usage: e2e_test.sh PATH_TO_YANITOR SCENARIO
+set -euo pipefail
+
+yanitor=$(realpath "$1")
+senaryo=$2
+klasor=$(mktemp -d)
+pid=""
+temizle() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$klasor"
+}
+trap temizle EXIT
+cd "$klasor"
+
+hata() { echo "FAIL ($senaryo): $*" >&2; exit 1; }
+
+baslat() {
+  "$yanitor" >stdout.log 2>stderr.log &
+  pid=$!
+}
+# The id of the visible window whose name matches the regex $1.
+pencere() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1; }
+# Waits for the program to end and checks its exit status.
+bitmesini_bekle() {
+  local beklenen=$1 durum=0
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && hata "the program is still running"
+  wait "$pid" || durum=$?
+  pid=""
+  [ "$durum" = "$beklenen" ] || hata "exit status $durum, expected $beklenen"
+}
+# Activates the main window and clicks into the entry field (the program
+# sets no focus of its own). The entry is centred, 10 pixels below the label.
+girdiye_gec() {
+  local w
+  w=$(pencere '^Yanitor v2$') || hata "no main window"
+  xdotool windowactivate --sync "$w"
+  sleep 0.2
+  xdotool mousemove --window "$w" 300 70 click 1
+  sleep 0.2
+}
+sor() {
+  xdotool type --delay 20 -- "$1"
+  xdotool key Return
+  sleep 0.4
+}
+# Saves the transcript through the Kaydet button and the toolkit's own save
+# dialog (Shift+Tab from the entry wraps to Çıkış, then Kaydet).
+kaydet() {
+  xdotool key shift+Tab shift+Tab space
+  pencere 'Save|Kaydet' >/dev/null || hata "no save dialog"
+  sleep 0.3
+  xdotool type --delay 10 -- "$1"
+  xdotool key Return
+  sleep 0.5
+}
+
+ilk_icerik=$'{\n  "sorular": []\n}'
+
+case "$senaryo" in
+  teach-restart-answer)
+    baslat
+    girdiye_gec
+    [ "$(cat veritabani.json)" = "$ilk_icerik" ] || hata "initial file: $(cat veritabani.json)"
+    sor "merhaba"
+    d=$(pencere 'retme') || hata "no teaching dialog"
+    sor "selam dostum"
+    sleep 0.3
+    xdotool search --onlyvisible --name 'retme' >/dev/null && hata "the dialog stayed open"
+    grep -q '"cevap": "selam dostum"' veritabani.json || hata "not stored: $(cat veritabani.json)"
+    kaydet "$klasor/ilk"
+    [ "$(cat ilk.txt)" = $'Siz: merhaba\nYanitor: Bunu nas\xc4\xb1l cevaplayaca\xc4\x9f\xc4\xb1m\xc4\xb1 bilmiyorum. \xc3\x96\xc4\x9fretir misiniz?\nYanitor: Te\xc5\x9fekk\xc3\xbcrler, sayenizde yeni bir \xc5\x9fey \xc3\xb6\xc4\x9frendim.' ] \
+      || hata "first transcript: $(cat ilk.txt)"
+    girdiye_gec
+    sor "çık"
+    bitmesini_bekle 0
+
+    baslat
+    girdiye_gec
+    sor "Merhaba"
+    kaydet "$klasor/ikinci"
+    [ "$(cat ikinci.txt)" = $'Siz: Merhaba\nYanitor: selam dostum' ] || hata "second transcript: $(cat ikinci.txt)"
+    [ "$(tail -c 1 ikinci.txt | od -An -c | tr -d ' ')" = '\n' ] || hata "no final line feed"
+    xdotool key --clearmodifiers alt+F4
+    bitmesini_bekle 0
+    ;;
+
+  close-control)
+    printf '{"sorular": [], "el": "yazımı"}' > veritabani.json
+    baslat
+    girdiye_gec
+    xdotool key --clearmodifiers alt+F4
+    bitmesini_bekle 0
+    [ "$(cat veritabani.json)" = '{"sorular": [], "el": "yazımı"}' ] || hata "file changed"
+    ;;
+
+  quit-button)
+    baslat
+    girdiye_gec
+    xdotool key shift+Tab space
+    bitmesini_bekle 0
+    ;;
+
+  startup-failure)
+    printf '{\n  "sorular": [\n' > veritabani.json
+    baslat
+    d=$(pencere 'Hata') || hata "no error dialog"
+    xdotool search --onlyvisible --name '^Yanitor v2$' >/dev/null && hata "the main window was shown"
+    xdotool windowactivate --sync "$d"
+    xdotool key Return
+    bitmesini_bekle 1
+    grep -q 'veritabani.json geçerli bir JSON değil (satır 3, sütun 1)' stderr.log || hata "stderr: $(cat stderr.log)"
+    [ "$(cat veritabani.json)" = $'{\n  "sorular": [' ] || hata "file changed"
+    ;;
+
+  *) hata "unknown scenario" ;;
+esac
+echo "ok: $senaryo"
