@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot-linux.png: Yanitor on a virtual X server, after a
+# short conversation. Needs a built build/yanitor (make build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kok=$(pwd)
+command -v import >/dev/null || { s=(); [ "$(id -u)" -ne 0 ] && s=(sudo); "${s[@]}" apt-get install -y -qq imagemagick >/dev/null; }
+
+if [ -z "${YANITOR_EKRANDA:-}" ]; then
+  YANITOR_EKRANDA=1 exec scripts/with-display.sh "$0" "$@"
+fi
+
+klasor=$(mktemp -d)
+trap 'rm -rf "$klasor"' EXIT
+cd "$klasor"
+cat > veritabani.json <<'JSON'
+{
+  "sorular": [
+    {
+      "soru": "Merhaba",
+      "cevap": "Merhaba! Size nas\u0131l yard\u0131mc\u0131 olabilirim?"
+    },
+    {
+      "soru": "T\u00fcrkiye'nin ba\u015fkenti neresi?",
+      "cevap": "Ankara."
+    }
+  ]
+}
+JSON
+"$kok/build/yanitor" &
+pid=$!
+w=$(timeout 10 xdotool search --sync --onlyvisible --name '^Yanitor v2$' | head -1)
+xdotool windowactivate --sync "$w"
+sleep 0.3
+xdotool mousemove --window "$w" 300 70 click 1
+for soru in "merhaba" "Türkiye'nin başkenti neresi" "Kahve mi çay mı?"; do
+  xdotool type --delay 15 -- "$soru"
+  xdotool key Return
+  sleep 0.5
+done
+# The last question is unknown: the teaching dialog is open over the window.
+sleep 0.5
+import -window root "$klasor/ekran.png"
+# The main window with the window manager's frame around it.
+cerceve=$(xwininfo -frame -id "$w")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$cerceve")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$cerceve")
+g=$(sed -n 's/.*Width: *//p' <<<"$cerceve")
+h=$(sed -n 's/.*Height: *//p' <<<"$cerceve")
+convert "$klasor/ekran.png" -crop "${g}x${h}+${x}+${y}" +repage "$kok/docs/screenshot-linux.png"
+xdotool key Escape
+kill "$pid" 2>/dev/null || true
+echo "docs/screenshot-linux.png"
