@@ -105,6 +105,9 @@ struct Cikti {
         tampon.clear();
     }
 };
+// For compilers without deduction for aggregates (clang before 17).
+template <class Bosalt>
+Cikti(Bosalt, std::string) -> Cikti<Bosalt>;
 
 constexpr char onaltilik[] = "0123456789abcdef";
 
