@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "gui/tcl_call.h"
@@ -311,8 +312,10 @@ TEST_F(Pencere, EmptyQuestionIsNeverAnswered) {
 }
 
 TEST_F(Pencere, TclSyntaxIsShownAndStoredVerbatim) {
-    const std::string tuzaklar[] = {"[exec touch x]",   "$tcl_library {", "}", "\\",
-                                    "a\\nb \"q\" ;# x", "%W %K"};
+    const std::string tuzaklar[] = {
+        "[exec touch x]", "$tcl_library {", "}", "\\", "a\\nb \"q\" ;# x", "%W %K",
+        // emoji, right-to-left text, a combining mark, a control character
+        "😀 \u05E9\u05DC\u05D5\u05DD e\u0301 \x01"};
     baslat();
     for (const std::string& t : tuzaklar) {
         SCOPED_TRACE(t);
@@ -328,6 +331,22 @@ TEST_F(Pencere, TclSyntaxIsShownAndStoredVerbatim) {
     ASSERT_EQ(tekrar["sorular"].Size(), std::size(tuzaklar));
     for (rapidjson::SizeType i = 0; i < std::size(tuzaklar); ++i)
         EXPECT_EQ(std::string(tekrar["sorular"][i]["cevap"].GetString()), tuzaklar[i]);
+}
+
+TEST_F(Pencere, LongQuestionAgainstManyStoredOnesIsQuick) {
+    std::string json = "{\"sorular\": [";
+    for (int i = 0; i < 10000; ++i)
+        json += (i ? ", " : "") + std::string("{\"soru\": \"soru numarası ") +
+                std::to_string(i * 7919) + " nedir?\", \"cevap\": \"cevap\"}";
+    yaz("veritabani.json", json + "]}");
+    baslat();
+    std::string uzun;
+    for (int i = 0; uzun.size() < 12000; ++i) uzun += "uzun bir soru " + std::to_string(i) + " ";
+    const auto bas = std::chrono::steady_clock::now();
+    ogret(uzun, "", "iptal");
+    const auto sure = std::chrono::steady_clock::now() - bas;
+    EXPECT_EQ(sohbet(), "Siz: " + uzun + "\n" + bilmiyorum);
+    EXPECT_LT(sure, std::chrono::seconds(2));
 }
 
 TEST_F(Pencere, TurnNeverMovesTheView) {
