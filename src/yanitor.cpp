@@ -11,6 +11,15 @@
 int main(int, char** argv) {
     Tcl_FindExecutable(argv[0]);
     Tcl_Interp* yorumlayici = Tcl_CreateInterp();
+#ifdef _WIN32
+    // Windows: nothing is installed, so Tcl and Tk take their scripts from
+    // the lib/ folder shipped beside yanitor.exe (lib/tcl8.6, lib/tk8.6).
+    Tcl_Eval(yorumlayici,
+             "set ::yanitor_lib [file join [file dirname [info nameofexecutable]] lib]\n"
+             "set ::tcl_library [file join $::yanitor_lib tcl8.6]\n"
+             "set ::tk_library [file join $::yanitor_lib tk8.6]\n"
+             "unset ::yanitor_lib");
+#endif
     if (Tcl_Init(yorumlayici) != TCL_OK || Tk_Init(yorumlayici) != TCL_OK) {
         std::cerr << "yanitor: " << Tcl_GetStringResult(yorumlayici) << '\n';
         Tcl_DeleteInterp(yorumlayici);
