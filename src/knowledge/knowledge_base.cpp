@@ -175,7 +175,9 @@ void metin_yaz(C& cikti, std::string_view metin, bool ascii) {
         }
         const std::size_t bas = i;
         const char32_t kod = siradaki_kod_noktasi(metin, i);
-        if (!ascii && kod >= 0x80) {
+        // A lone surrogate (read from a \udcxx escape) has no UTF-8 form of
+        // its own, so it stays an escape even when shown.
+        if (!ascii && kod >= 0x80 && (kod < 0xD800 || kod > 0xDFFF)) {
             cikti.ekle(metin.substr(bas, i - bas));
         } else if (kod >= 0x10000) {
             const char32_t fark = kod - 0x10000;
