@@ -52,6 +52,7 @@ class Pencere : public test::GeciciKlasor {
                     escape { event generate .ogretme.alan <Escape> }
                     iptal  { .ogretme.dugmeler.iptal invoke }
                     kapat  { uplevel #0 [wm protocol .ogretme WM_DELETE_WINDOW] }
+                    son    { destroy . }
                 }
             }
             set ::mesajlar {}
@@ -300,6 +301,13 @@ TEST_F(Pencere, QuitWordIsLowercasedThenCompared) {
             EXPECT_EQ(sohbet(), std::string("Siz: ") + d.soru + "\n" + bilmiyorum);
         }
     }
+}
+
+TEST_F(Pencere, MainWindowClosedDuringTeachingEndsTheRun) {
+    baslat();
+    ogret("soru", "cevap", "son");
+    EXPECT_FALSE(pencere_var());
+    EXPECT_EQ(oku("veritabani.json"), ilk_icerik());
 }
 
 TEST_F(Pencere, EmptyQuestionIsNeverAnswered) {

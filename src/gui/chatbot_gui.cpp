@@ -82,9 +82,10 @@ std::optional<std::string> metni_kaydet(const std::filesystem::path& yol, std::s
 
 }  // namespace
 
-ChatBotGUI::ChatBotGUI(Tk_Window root_penceresi) : root(root_penceresi) {
+ChatBotGUI::ChatBotGUI(Tk_Window root_penceresi)
+    : root(root_penceresi), tcl_(Tk_Interp(root_penceresi)), kok_(Tk_PathName(root_penceresi)) {
     Tcl_Interp* tcl = yorumlayici();
-    const std::string kok = Tk_PathName(root);
+    const std::string& kok = kok_;
     const auto alt = [&](const char* ad) { return (kok == "." ? "." : kok + ".") + ad; };
 
     tcl_cagir(tcl, {"wm", "title", kok, "Yanitor v2"});
@@ -108,46 +109,55 @@ ChatBotGUI::ChatBotGUI(Tk_Window root_penceresi) : root(root_penceresi) {
 
     // Application commands, registered here and nowhere else.
     komutlari_kaydet();
+    try {
+        tcl_cagir(tcl, {"label", label, "-text", "Siz:"});
+        paketle(label);
+        tcl_cagir(tcl, {"entry", entry, "-width", "60"});
+        paketle(entry);
 
-    tcl_cagir(tcl, {"label", label, "-text", "Siz:"});
-    paketle(label);
-    tcl_cagir(tcl, {"entry", entry, "-width", "60"});
-    paketle(entry);
+        // The transcript: a frame holding the text and, at its right, a scroll
+        // bar as high as the frame. Each drives the other through a command
+        // prefix built as a list, never as script text.
+        tcl_cagir(tcl, {"frame", cerceve});
+        tcl_cagir(tcl, {"text", text_area, "-width", "60", "-height", "15", "-wrap", "char",
+                        "-yscrollcommand", tcl_listesi({kaydirma, "set"})});
+        tcl_cagir(tcl, {"scrollbar", kaydirma, "-orient", "vertical", "-command",
+                        tcl_listesi({text_area, "yview"})});
+        tcl_cagir(tcl, {"pack", kaydirma, "-side", "right", "-fill", "y"});
+        tcl_cagir(tcl, {"pack", text_area, "-side", "left"});
+        paketle(cerceve);
 
-    // The transcript: a frame holding the text and, at its right, a scroll
-    // bar as high as the frame. Each drives the other through a command
-    // prefix built as a list, never as script text.
-    tcl_cagir(tcl, {"frame", cerceve});
-    tcl_cagir(tcl, {"text", text_area, "-width", "60", "-height", "15", "-wrap", "char",
-                    "-yscrollcommand", tcl_listesi({kaydirma, "set"})});
-    tcl_cagir(tcl, {"scrollbar", kaydirma, "-orient", "vertical", "-command",
-                    tcl_listesi({text_area, "yview"})});
-    tcl_cagir(tcl, {"pack", kaydirma, "-side", "right", "-fill", "y"});
-    tcl_cagir(tcl, {"pack", text_area, "-side", "left"});
-    paketle(cerceve);
+        const auto dugme = [&](const std::string& yol, const char* metin, const char* renk,
+                               Kelime komut) {
+            tcl_cagir(tcl, {"button", yol, "-text", metin, "-bg", renk, "-fg", "white", "-command",
+                            std::move(komut)});
+            paketle(yol);
+        };
+        dugme(button, "Soru Sor", "#4CAF50", "::yanitor::soru_sor");
+        dugme(clear_button, "Sohbeti Temizle", "#FF5722", "::yanitor::sohbeti_temizle");
+        dugme(save_button, "Kaydet", "#2196F3", "::yanitor::sohbeti_kaydet");
+        dugme(quit_button, "Çıkış", "#f44336", tcl_listesi({"destroy", kok}));
 
-    const auto dugme = [&](const std::string& yol, const char* metin, const char* renk,
-                           Kelime komut) {
-        tcl_cagir(tcl, {"button", yol, "-text", metin, "-bg", renk, "-fg", "white", "-command",
-                        std::move(komut)});
-        paketle(yol);
-    };
-    dugme(button, "Soru Sor", "#4CAF50", "::yanitor::soru_sor");
-    dugme(clear_button, "Sohbeti Temizle", "#FF5722", "::yanitor::sohbeti_temizle");
-    dugme(save_button, "Kaydet", "#2196F3", "::yanitor::sohbeti_kaydet");
-    dugme(quit_button, "Çıkış", "#f44336", tcl_listesi({"destroy", kok}));
-
-    tcl_cagir(tcl, {"bind", entry, "<Return>", "::yanitor::soru_sor %K"});
+        tcl_cagir(tcl, {"bind", entry, "<Return>", "::yanitor::soru_sor %K"});
+    } catch (...) {
+        komutlari_sil();  // they point at this object, which is not going to exist
+        throw;
+    }
 }
 
-Tcl_Interp* ChatBotGUI::yorumlayici() const { return Tk_Interp(root); }
+ChatBotGUI::~ChatBotGUI() { komutlari_sil(); }
 
-ChatBotGUI::~ChatBotGUI() {
-    Tcl_Interp* tcl = yorumlayici();
-    if (Tcl_InterpDeleted(tcl)) return;
+bool ChatBotGUI::pencere_duruyor() const {
+    const bool duruyor = Tk_MainWindow(tcl_) != nullptr;
+    Tcl_ResetResult(tcl_);
+    return duruyor;
+}
+
+void ChatBotGUI::komutlari_sil() {
+    if (Tcl_InterpDeleted(tcl_)) return;
     for (const char* ad : {"::yanitor::soru_sor", "::yanitor::sohbeti_temizle",
                            "::yanitor::sohbeti_kaydet", "::yanitor::ogretmeyi_bitir"})
-        Tcl_DeleteCommand(tcl, ad);
+        Tcl_DeleteCommand(tcl_, ad);
 }
 
 void ChatBotGUI::komutlari_kaydet() {
@@ -170,7 +180,7 @@ void ChatBotGUI::soru_sor() {
     satir_ekle("Siz: " + soru);
 
     if (kucuk_harfle(soru) == "çık") {
-        tcl_cagir(tcl, {"destroy", Tk_PathName(root)});
+        tcl_cagir(tcl, {"destroy", kok_});
         return;
     }
 
@@ -186,10 +196,7 @@ void ChatBotGUI::soru_sor() {
             satir_ekle("Yanitor: Bunu nasıl cevaplayacağımı bilmiyorum. Öğretir misiniz?");
             const std::optional<std::string> yeni_cevap = ogretme_penceresi();
             // Closing the main window while the dialog was open ends the run.
-            if (!Tk_NameToWindow(tcl, text_area.c_str(), root)) {
-                Tcl_ResetResult(tcl);
-                return;
-            }
+            if (!pencere_duruyor()) return;
             if (yeni_cevap && !yeni_cevap->empty() && kucuk_harfle(*yeni_cevap) != "geç") {
                 ogretilen_cifti_ekle(veritabani, soru, *yeni_cevap);
                 try {
@@ -198,7 +205,7 @@ void ChatBotGUI::soru_sor() {
                     // The pair stays in memory and answers later turns; the
                     // entry keeps the question so the user sees what failed.
                     std::cerr << "yanitor: " << e.what() << '\n';
-                    hata_penceresi(tcl, Tk_PathName(root), e.what());
+                    hata_penceresi(tcl, kok_, e.what());
                     return;
                 }
                 satir_ekle("Yanitor: Teşekkürler, sayenizde yeni bir şey öğrendim.");
@@ -227,7 +234,7 @@ std::string ChatBotGUI::kucuk_harfle(std::string_view metin) {
 // closed.
 std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
     Tcl_Interp* tcl = yorumlayici();
-    const std::string kok = Tk_PathName(root);
+    const std::string kok = kok_;
     const std::string w(ogretme_yolu);
     const std::string alan = w + ".alan", dugmeler = w + ".dugmeler";
     const std::string tamam = dugmeler + ".tamam", iptal = dugmeler + ".iptal";
@@ -283,13 +290,13 @@ void ChatBotGUI::sohbeti_kaydet() {
     Tcl_Interp* tcl = yorumlayici();
     const std::string metin = tcl_cagir_metin(tcl, {text_area, "get", "1.0", "end"});
     const std::string dosya_adi = tcl_cagir_metin(
-        tcl, {"tk_getSaveFile", "-parent", Tk_PathName(root), "-filetypes",
+        tcl, {"tk_getSaveFile", "-parent", kok_, "-filetypes",
               tcl_listesi({tcl_listesi({"Text Files", "*.txt"})}), "-defaultextension", ".txt"});
     if (dosya_adi.empty()) return;
     if (const auto neden = metni_kaydet(utf8_yol(dosya_adi), metin)) {
         const std::string mesaj = "Sohbet kaydedilemedi: " + dosya_adi + ": " + *neden + ".";
         std::cerr << "yanitor: " << mesaj << '\n';
-        hata_penceresi(tcl, Tk_PathName(root), mesaj);
+        hata_penceresi(tcl, kok_, mesaj);
     }
 }
 

@@ -43,13 +43,19 @@ class ChatBotGUI {
     const Belge& belge() const { return veritabani; }
 
   private:
-    Tcl_Interp* yorumlayici() const;
+    Tcl_Interp* yorumlayici() const { return tcl_; }
+    bool pencere_duruyor() const;
     void satir_ekle(std::string_view satir);
     std::string kucuk_harfle(std::string_view metin);
     std::optional<std::string> ogretme_penceresi();
     void komutlari_kaydet();
+    void komutlari_sil();
 
+    // `root` is only used while it exists: once the main window is destroyed
+    // Tk frees it, so the interpreter and its path are kept apart.
     Tk_Window root;
+    Tcl_Interp* tcl_;
+    std::string kok_;
     Belge veritabani;
     // Widget path names.
     std::string label, entry, text_area, button, clear_button, save_button, quit_button;
