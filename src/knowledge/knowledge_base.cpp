@@ -4,6 +4,7 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -402,6 +403,28 @@ std::string dosyayi_oku(const char* yol) {
     return icerik;
 }
 
+// Where the first significant digit of a JSON number stands, as a power of
+// ten (saturating): positive for numbers of 1 and more.
+long long ondalik_buyukluk(const char* s, const char* son) {
+    if (*s == '-') ++s;
+    long long buyukluk = 0;
+    bool anlamli = false;
+    for (; s != son && *s >= '0' && *s <= '9'; ++s)
+        if ((anlamli = anlamli || *s != '0')) ++buyukluk;
+    if (s != son && *s == '.')
+        for (++s; s != son && *s >= '0' && *s <= '9'; ++s)
+            if (!(anlamli = anlamli || *s != '0')) --buyukluk;
+    if (s != son && (*s == 'e' || *s == 'E')) {
+        ++s;
+        const bool eksi = *s == '-';
+        if (*s == '-' || *s == '+') ++s;
+        long long us = 0;
+        for (; s != son; ++s) us = std::min(us * 10 + (*s - '0'), 1000000000LL);
+        buyukluk += eksi ? -us : us;
+    }
+    return buyukluk;
+}
+
 // Passes parse events on to the document, refusing nesting deeper than a
 // real knowledge base ever is: the written form indents every level, so a
 // document 100,000 levels deep would be written as some 20 GB of spaces.
@@ -427,8 +450,23 @@ struct DerinlikSiniri {
         sonsuz = !std::isfinite(d);
         return !sonsuz && belge->Double(d);
     }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool kopya) {
-        return belge->RawNumber(s, n, kopya);
+    // Numbers arrive as text and are converted here: rapidjson 1.1's own
+    // conversion read 0e300 as 1.45e281 and 1.8e308 as nan.
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        const char* son = s + n;
+        if (std::find_if(s, son, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == son) {
+            std::int64_t i;
+            std::uint64_t u;
+            if (std::from_chars(s, son, i).ec == std::errc{}) return belge->Int64(i);
+            if (std::from_chars(s, son, u).ec == std::errc{}) return belge->Uint64(u);
+        }  // else beyond 64 bits: a double, as rapidjson reads it too
+        double d = 0;
+        if (std::from_chars(s, son, d).ec == std::errc::result_out_of_range) {
+            sonsuz = ondalik_buyukluk(s, son) > 0;
+            if (sonsuz) return false;
+            d = *s == '-' ? -0.0 : 0.0;  // too small: as close as a double gets
+        }
+        return Double(d);
     }
     bool String(const char* s, rapidjson::SizeType n, bool kopya) {
         return belge->String(s, n, kopya);
@@ -482,7 +520,7 @@ Belge belgeyi_ayristir(std::string_view icerik) {
 
     constexpr unsigned bayraklar = rapidjson::kParseIterativeFlag |
                                    rapidjson::kParseValidateEncodingFlag |
-                                   rapidjson::kParseFullPrecisionFlag;
+                                   rapidjson::kParseNumbersAsStringsFlag;
     Belge belge;
     rapidjson::Reader okuyucu;
     rapidjson::MemoryStream akis(icerik.data(), icerik.size());
