@@ -66,12 +66,11 @@ std::vector<Durum> durumlar() {
         {"number above double range", kullanilmayan_uyede("1e400"), "sayı çok büyük"},
         {"number below double range", kullanilmayan_uyede("-1e400"), "sayı çok büyük"},
         {"number just above the largest double", kullanilmayan_uyede("1.8e308"), "sayı çok büyük"},
-        {"400-digit integer", kullanilmayan_uyede("1" + std::string(400, '0')), "sayı çok büyük"},
+        {"400-digit integer", kullanilmayan_uyede(std::string("1").append(400, '0')),
+         "sayı çok büyük"},
         {"exponent beyond int range", kullanilmayan_uyede("1e2147483648"), "sayı çok büyük"},
         {"number too small for a double", kullanilmayan_uyede("[1e-400, -4e-330, 1e-2147483649]"),
          std::nullopt},
-        {"the largest double",
-         kullanilmayan_uyede("[1.7976931348623157e308, -1.7976931348623157e308]"), std::nullopt},
         {"huge integers",
          kullanilmayan_uyede(
              "[123456789012345678901234567890, 18446744073709551616, -9223372036854775809]"),
@@ -123,6 +122,22 @@ TEST_F(DusmancaDosya, IsRefusedUntouchedOrRewrittenCorrectly) {
         }
         EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
     }
+}
+
+// Numbers at and beyond the edges of double range are read as the nearest
+// double, or refused above (see the table).
+TEST(DusmancaSayilar, AreReadAsTheNearestDouble) {
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"[0e300, 0.0e300, -0e5, 0.000e-5]", "[0.0, 0.0, -0.0, 0.0]"},
+        {"[1e-400, -4e-330, 1e-2147483649]", "[0.0, -0.0, 0.0]"},
+        {"[1.7976931348623158e308, 2.4703282292062328e-324]", "[1.7976931348623157e+308, 5e-324]"},
+        {"[123456789012345678901234567890, 18446744073709551615, 18446744073709551616, "
+         "-9223372036854775808]",
+         "[1.2345678901234568e+29, 18446744073709551615, 18446744073709551616.0, "
+         "-9223372036854775808]"},
+    };
+    for (const auto& [json, beklenen] : durumlar)
+        EXPECT_EQ(cevap_metni(belgeyi_ayristir(json)), beklenen);
 }
 
 }  // namespace
