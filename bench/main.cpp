@@ -110,7 +110,7 @@ int hazirla(std::size_t n) {
 
 // Loads the knowledge base in the current folder (made by hazirla(n)), asks
 // questions, rewrites it. Prints key=value lines.
-int olc(std::size_t n) {
+int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     const auto bas = Saat::now();
     Belge veritabani = veritabanini_yukle();
     const double yukleme = saniye_gecti(bas);
@@ -118,7 +118,7 @@ int olc(std::size_t n) {
 
     // Typed questions: stored ones, and one-word edits of stored ones.
     const std::size_t tur_sayisi = 30;
-    const std::size_t duz_sayisi = n >= 1000000 ? 3 : n >= 100000 ? 6 : 15;
+    const std::size_t duz_sayisi = duz_istenen.value_or(n >= 1000000 ? 3 : n >= 100000 ? 6 : 15);
     ornek::Rastgele r(n);
     std::vector<std::string> kayitli, degisik;
     for (std::size_t k = 0; k < tur_sayisi; ++k) {
@@ -163,6 +163,7 @@ int olc(std::size_t n) {
     duz.insert(duz.end(), sureler["duz_degisik"].begin(), sureler["duz_degisik"].end());
     esi.insert(esi.end(), sureler["esi_degisik"].begin(), sureler["esi_degisik"].end());
 
+    if (duz.empty()) duz = esi = {0.0};
     std::cout << "dosya=" << std::filesystem::file_size(veritabani_yolu) << "\n"
               << "yukle=" << yukleme << "\n"
               << "yuklu_kb=" << yuklu_kb << "\n"
@@ -218,7 +219,10 @@ std::string sayi_yaz(std::size_t n) {
 int main(int argc, char** argv) {
     std::vector<std::string> argumanlar(argv + 1, argv + argc);
     if (argumanlar.size() == 2 && argumanlar[0] == "--hazirla") return hazirla(std::stoul(argumanlar[1]));
-    if (argumanlar.size() == 2 && argumanlar[0] == "--olc") return olc(std::stoul(argumanlar[1]));
+    // --olc SIZE [PLAIN]: PLAIN plain-scan turns of each kind (0 for profiling).
+    if (argumanlar.size() >= 2 && argumanlar[0] == "--olc")
+        return olc(std::stoul(argumanlar[1]),
+                   argumanlar.size() > 2 ? std::optional(std::stoul(argumanlar[2])) : std::nullopt);
 
     std::filesystem::path klasor = std::filesystem::temp_directory_path() / "yanitor-bench";
     std::vector<std::size_t> boyutlar;

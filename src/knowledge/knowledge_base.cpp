@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include "knowledge/utf8.h"
@@ -392,10 +393,21 @@ void atomik_yaz(const std::filesystem::path& yol, std::string_view olmazsa, Uret
 std::string dosyayi_oku(const char* yol) {
     std::FILE* dosya = std::fopen(yol, "rb");
     if (!dosya) hata_ver(std::string(yol) + " okunamadı: " + sistem_nedeni(errno) + ".");
+    // Read straight into a string of the file's size: no copies as it grows.
     std::string icerik;
-    char parca[1 << 16];
-    std::size_t okunan;
-    while ((okunan = std::fread(parca, 1, sizeof parca, dosya)) > 0) icerik.append(parca, okunan);
+    std::error_code boyut_hatasi;  // e.g. not a regular file: read as it comes
+    const auto boyut = std::filesystem::file_size(yol, boyut_hatasi);
+    if (!boyut_hatasi) icerik.resize(static_cast<std::size_t>(boyut));
+    std::size_t okunan = 0;
+    for (;;) {
+        if (okunan == icerik.size())
+            icerik.resize(std::max<std::size_t>(2 * icerik.size(), 1 << 16));
+        const std::size_t parca =
+            std::fread(icerik.data() + okunan, 1, icerik.size() - okunan, dosya);
+        if (parca == 0) break;
+        okunan += parca;
+    }
+    icerik.resize(okunan);
     const bool hatali = std::ferror(dosya);
     const int hata = errno;
     std::fclose(dosya);
@@ -492,13 +504,28 @@ const Deger& sorular_dizisi(const Belge& veritabani) {
     return uye->value;
 }
 
-const Deger& uye_metni(const Deger& kayit, const char* ad, rapidjson::SizeType sira) {
+// The first member named `ad`, as FindMember finds it, but without building
+// a name value for every entry: a turn looks up a million of them.
+const Deger& uye_metni(const Deger& kayit, std::string_view ad, rapidjson::SizeType sira) {
     if (kayit.IsObject()) {
-        const auto uye = kayit.FindMember(ad);
-        if (uye != kayit.MemberEnd()) return uye->value;
+        for (auto uye = kayit.MemberBegin(); uye != kayit.MemberEnd(); ++uye)
+            if (uye->name.IsString() && metin_gorunumu(uye->name) == ad) return uye->value;
     }
     throw BicimHatasi("veritabani.json: \"sorular\" dizisinin " + std::to_string(sira + 1) +
-                      ". kaydında \"" + ad + "\" yok");
+                      ". kaydında \"" + std::string(ad) + "\" yok");
+}
+
+// Asks for the members of the entry `ileri` places ahead to be fetched into
+// the cache: walking a million entries waits on memory otherwise.
+constexpr rapidjson::SizeType ileri = 16;
+inline void onceden_getir(const Deger& sorular, rapidjson::SizeType i) {
+#if defined(__GNUC__)
+    if (i + ileri < sorular.Size() && sorular[i + ileri].IsObject())
+        __builtin_prefetch(&*sorular[i + ileri].MemberBegin());
+#else
+    (void)sorular;
+    (void)i;
+#endif
 }
 
 }  // namespace
@@ -512,18 +539,29 @@ std::string ilk_icerik() {
     return icerik;
 }
 
-Belge belgeyi_ayristir(std::string_view icerik) {
+namespace {
+
+// Parses the `boyut` bytes at `tampon`, which are followed by a NUL and held
+// by the allocator of `belge`, in place: the texts then stay where they were
+// read instead of being copied one by one, which halves the time and the
+// memory a large file takes. Parsing changes the bytes, so on an error
+// `asli()` gives the text as it was, for the message.
+template <class Asli>
+Belge yerinde_ayristir(Belge belge, char* tampon, std::size_t boyut, Asli&& asli) {
     const std::string ad = veritabani_yolu;
-    if (icerik.substr(0, 3) == "\xEF\xBB\xBF") icerik.remove_prefix(3);
+    std::string_view icerik(tampon, boyut);
+    if (icerik.substr(0, 3) == "\xEF\xBB\xBF") {
+        icerik.remove_prefix(3);
+        tampon += 3;
+    }
     if (icerik.find_first_not_of(" \t\r\n") == std::string_view::npos)
         hata_ver(ad + " boş: içinde bir JSON değeri olmalı.");
 
-    constexpr unsigned bayraklar = rapidjson::kParseIterativeFlag |
+    constexpr unsigned bayraklar = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
                                    rapidjson::kParseValidateEncodingFlag |
                                    rapidjson::kParseNumbersAsStringsFlag;
-    Belge belge;
     rapidjson::Reader okuyucu;
-    rapidjson::MemoryStream akis(icerik.data(), icerik.size());
+    rapidjson::InsituStringStream akis(tampon);
     DerinlikSiniri<Belge> sinirli{belge};
     auto uret = [&](Belge& hedef) {
         sinirli.belge = &hedef;
@@ -534,6 +572,9 @@ Belge belgeyi_ayristir(std::string_view icerik) {
     // one would be dropped silently, so a NUL byte anywhere is an error.
     const bool nul_ile_bitti = !okuyucu.HasParseError() && akis.Tell() < icerik.size();
     if (okuyucu.HasParseError() || nul_ile_bitti) {
+        const std::string asil = asli();
+        icerik = asil;
+        if (icerik.substr(0, 3) == "\xEF\xBB\xBF") icerik.remove_prefix(3);
         const std::size_t konum = nul_ile_bitti ? akis.Tell() : okuyucu.GetErrorOffset();
         const auto [satir, sutun] = satir_ve_sutun(icerik, konum);
         const std::string yer =
@@ -550,12 +591,44 @@ Belge belgeyi_ayristir(std::string_view icerik) {
     return belge;
 }
 
+// Room for `boyut` bytes and a NUL in the document's own memory.
+char* belge_tamponu(Belge& belge, std::size_t boyut) {
+    char* tampon = static_cast<char*>(belge.GetAllocator().Malloc(boyut + 1));
+    if (!tampon) throw std::bad_alloc();
+    tampon[boyut] = '\0';
+    return tampon;
+}
+
+}  // namespace
+
+Belge belgeyi_ayristir(std::string_view icerik) {
+    Belge belge;
+    char* tampon = belge_tamponu(belge, icerik.size());
+    std::memcpy(tampon, icerik.data(), icerik.size());
+    return yerinde_ayristir(std::move(belge), tampon, icerik.size(),
+                            [&] { return std::string(icerik); });
+}
+
 Belge veritabanini_yukle() {
     std::error_code hata;
     const auto durum = std::filesystem::symlink_status(veritabani_yolu, hata);
     if (!std::filesystem::exists(durum)) {
         const std::string icerik = ilk_icerik();
         atomik_yaz(veritabani_yolu, "oluşturulamadı", [&](auto& bosalt) { bosalt(icerik); });
+    }
+    // A regular file is read straight into the document's memory; anything
+    // else (or a file that changed size meanwhile) the ordinary way.
+    Belge belge;
+    std::error_code boyut_hatasi;
+    const auto boyut = std::filesystem::file_size(veritabani_yolu, boyut_hatasi);
+    if (std::FILE* dosya = boyut_hatasi ? nullptr : std::fopen(veritabani_yolu, "rb")) {
+        char* tampon = belge_tamponu(belge, static_cast<std::size_t>(boyut));
+        const std::size_t okunan = std::fread(tampon, 1, static_cast<std::size_t>(boyut), dosya);
+        const bool tamam = okunan == boyut && std::fgetc(dosya) == EOF && !std::ferror(dosya);
+        std::fclose(dosya);
+        if (tamam)
+            return yerinde_ayristir(std::move(belge), tampon, okunan,
+                                    [] { return dosyayi_oku(veritabani_yolu); });
     }
     return belgeyi_ayristir(dosyayi_oku(veritabani_yolu));
 }
@@ -590,6 +663,7 @@ std::vector<std::string_view> soru_listesi(const Belge& veritabani) {
     std::vector<std::string_view> liste;
     liste.reserve(sorular.Size());
     for (rapidjson::SizeType i = 0; i < sorular.Size(); ++i) {
+        onceden_getir(sorular, i);
         const Deger& soru = uye_metni(sorular[i], "soru", i);
         if (!soru.IsString())
             throw BicimHatasi("veritabani.json: \"sorular\" dizisinin " + std::to_string(i + 1) +
@@ -602,6 +676,7 @@ std::vector<std::string_view> soru_listesi(const Belge& veritabani) {
 const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani) {
     const Deger& sorular = sorular_dizisi(veritabani);
     for (rapidjson::SizeType i = 0; i < sorular.Size(); ++i) {
+        onceden_getir(sorular, i);
         const Deger& kayit_sorusu = uye_metni(sorular[i], "soru", i);
         if (kayit_sorusu.IsString() && metin_gorunumu(kayit_sorusu) == soru)
             return &uye_metni(sorular[i], "cevap", i);

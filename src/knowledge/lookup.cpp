@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -155,6 +158,78 @@ void kimliklere_cevir(std::string_view metin, const Sorgu& sorgu, std::vector<Ki
         hedef.push_back(sorgu.kimlik(siradaki_kod_noktasi(metin, i)));
 }
 
+// Bytes at the start plus bytes at the end that `a` and `b` share (the two
+// may overlap); a cheap hint of how similar they are, not a bound.
+std::size_t ortak_uc_uzunlugu(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    const auto sekiz = [](const char* p) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        return x;
+    };
+    std::size_t bas = 0, son = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time; the first differing byte is the lowest set
+        // byte of the difference from the start, the highest from the end.
+        for (; bas + 8 <= n; bas += 8) {
+            const std::uint64_t fark = sekiz(a.data() + bas) ^ sekiz(b.data() + bas);
+            if (fark != 0) {
+                bas += static_cast<std::size_t>(std::countr_zero(fark)) / 8;
+                break;
+            }
+        }
+        for (; son + 8 <= n; son += 8) {
+            const std::uint64_t fark =
+                sekiz(a.data() + a.size() - son - 8) ^ sekiz(b.data() + b.size() - son - 8);
+            if (fark != 0) {
+                son += static_cast<std::size_t>(std::countl_zero(fark)) / 8;
+                return bas + son;
+            }
+        }
+    }
+    while (bas < n && a[bas] == b[bas]) ++bas;
+    while (son < n && a[a.size() - 1 - son] == b[b.size() - 1 - son]) ++son;
+    return bas + son;
+}
+
+// The few candidates with the longest shared ends, kept while scanning; on
+// equal lengths the earlier one.
+class Tohumlar {
+  public:
+    void ekle(std::size_t puan, std::uint32_t sira) {
+        if (sayi_ == kapasite && puan <= puanlar_[sayi_ - 1]) return;
+        std::size_t k = sayi_ < kapasite ? sayi_++ : kapasite - 1;
+        for (; k > 0 && puanlar_[k - 1] < puan; --k) {
+            puanlar_[k] = puanlar_[k - 1];
+            siralar_[k] = siralar_[k - 1];
+        }
+        puanlar_[k] = puan;
+        siralar_[k] = sira;
+    }
+    // Their positions in the candidate list, ascending.
+    std::span<std::uint32_t> siralar() {
+        std::sort(siralar_.begin(), siralar_.begin() + static_cast<std::ptrdiff_t>(sayi_));
+        return {siralar_.data(), sayi_};
+    }
+
+  private:
+    static constexpr std::size_t kapasite = 8;
+    std::array<std::size_t, kapasite> puanlar_{};
+    std::array<std::uint32_t, kapasite> siralar_{};
+    std::size_t sayi_ = 0;
+};
+
+// Asks for the text of a candidate a few places ahead to be fetched into the
+// cache while this one is worked on.
+inline void onceden_getir(const std::vector<std::string_view>& adaylar, std::size_t sira) {
+#if defined(__GNUC__)
+    if (sira + 32 < adaylar.size()) __builtin_prefetch(adaylar[sira + 32].data());
+#else
+    (void)adaylar;
+    (void)sira;
+#endif
+}
+
 struct Sonuc {
     double oran;
     std::string_view metin;
@@ -193,7 +268,11 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
     };
 
     // A candidate equal to the typed text scores 1.0, which nothing else
-    // reaches: finding those first usually settles the search at once.
+    // reaches: finding those first usually settles the search at once. A
+    // second pass picks a few candidates to score first, to raise the bar the
+    // bounds have to reach: those that share the longest beginning and end
+    // with the typed text (a typed question is often a stored one with one
+    // word changed). This choice only changes how fast the search is.
     for (const std::string_view aday : adaylar)
         if (aday == soru && 1.0 >= esik) ekle({1.0, aday});
     if (en_iyiler.size() == en_cok && en_iyiler.back().oran == 1.0) {
@@ -201,57 +280,106 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
         for (const Sonuc& s : en_iyiler) sonuc.push_back(s.metin);
         return sonuc;
     }
+    // The same pass counts the candidates' lengths, so that the bound from
+    // the lengths needs no second look at the texts.
+    Tohumlar tohumlar;
+    std::vector<std::uint32_t> uzunluklar(adaylar.size());
+    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
+        onceden_getir(adaylar, sira);
+        const std::string_view aday = adaylar[sira];
+        uzunluklar[sira] = static_cast<std::uint32_t>(kod_noktasi_sayisi(aday));
+        if (aday != soru) tohumlar.ekle(ortak_uc_uzunlugu(aday, soru), sira);
+    }
 
     const Sorgu sorgu = sorgu_hazirla(soru);
     const std::size_t b_uzunluk = sorgu.uzunluk;
+    Eslestirici eslestirici(sorgu);
+    std::vector<Kimlik> a_kimlikleri;
+    const auto puanla = [&](std::uint32_t sira) {
+        const std::string_view aday = adaylar[sira];
+        kimliklere_cevir(aday, sorgu, a_kimlikleri);
+        const double r =
+            oran(eslestirici.eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), b_uzunluk);
+        if (r >= esik) ekle({r, aday});
+    };
+    const std::span<std::uint32_t> tohum_siralari = tohumlar.siralar();
+    for (const std::uint32_t sira : tohum_siralari) puanla(sira);
 
     // Bounds. From the lengths: M <= min(|a|, |b|). From the characters: M is
     // at most the size of the intersection of the two multisets of characters.
+    // A candidate whose bound is below the bar cannot be among the results; on
+    // an equal bound it might still win the tie, so it stays.
     struct Aday {
         double ust_sinir;
         std::uint32_t sira;
         bool operator<(const Aday& o) const { return ust_sinir < o.ust_sinir; }
     };
     std::vector<Aday> kalanlar;
-    std::vector<std::uint32_t> kullanilan(sorgu.sayilar.size(), 0);
-    std::vector<std::uint32_t> kullanan(sorgu.sayilar.size(), 0);
     const double ilk_esik = gecilecek();
+    // The smallest M that reaches the bar, by |a|; 0: not known yet.
+    std::vector<std::uint32_t> gereken_tablosu(std::max<std::size_t>(2 * b_uzunluk + 64, 256), 0);
+    const auto gereken_bul = [&](std::size_t a_uzunluk) -> std::size_t {
+        if (a_uzunluk >= gereken_tablosu.size())
+            return gereken_eslesme(ilk_esik, a_uzunluk, b_uzunluk);
+        std::uint32_t& g = gereken_tablosu[a_uzunluk];
+        if (g == 0)
+            g = static_cast<std::uint32_t>(gereken_eslesme(ilk_esik, a_uzunluk, b_uzunluk)) + 1;
+        return g - 1;
+    };
+    // What is left of b's characters while a candidate is counted; slot 0
+    // (characters not in b) stays 0.
+    std::vector<std::uint32_t> kalan_sayilar(sorgu.sayilar.size());
+    // First the bound from the lengths alone, which needs no text.
+    std::vector<std::uint32_t> yeterince_uzun;
+    auto siradaki_tohum = tohum_siralari.begin();
     for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
+        if (siradaki_tohum != tohum_siralari.end() && *siradaki_tohum == sira) {
+            ++siradaki_tohum;  // already scored
+            continue;
+        }
+        const std::size_t a_uzunluk = uzunluklar[sira];
+        if (gereken_bul(a_uzunluk) <= std::min(a_uzunluk, b_uzunluk))
+            yeterince_uzun.push_back(sira);
+    }
+    for (std::size_t n = 0; n < yeterince_uzun.size(); ++n) {
+#if defined(__GNUC__)
+        if (n + 16 < yeterince_uzun.size())
+            __builtin_prefetch(adaylar[yeterince_uzun[n + 16]].data());
+#endif
+        const std::uint32_t sira = yeterince_uzun[n];
         const std::string_view aday = adaylar[sira];
         if (aday == soru) continue;  // already counted above
-        const std::size_t a_uzunluk = kod_noktasi_sayisi(aday);
-        if (oran(std::min(a_uzunluk, b_uzunluk), a_uzunluk, b_uzunluk) < ilk_esik) continue;
-        const std::size_t gereken = gereken_eslesme(ilk_esik, a_uzunluk, b_uzunluk);
-        const std::uint32_t damga = sira + 1;
-        std::size_t ortak = 0, kalan = a_uzunluk;
-        for (std::size_t i = 0; i < aday.size() && ortak + kalan >= gereken; --kalan) {
-            const Kimlik k = sorgu.kimlik(siradaki_kod_noktasi(aday, i));
-            if (k == 0) continue;
-            if (kullanan[k] != damga) {
-                kullanan[k] = damga;
-                kullanilan[k] = 0;
+        const std::size_t a_uzunluk = uzunluklar[sira];
+        const std::size_t gereken = gereken_bul(a_uzunluk);
+        // Characters of a that b cannot match; more than `izin` of them and
+        // the bound falls short.
+        const std::size_t izin = a_uzunluk - gereken;
+        std::size_t eksik = 0;
+        std::copy(sorgu.sayilar.begin(), sorgu.sayilar.end(), kalan_sayilar.begin());
+        for (std::size_t i = 0; i < aday.size() && eksik <= izin;) {
+            const auto bayt = static_cast<unsigned char>(aday[i]);
+            Kimlik k;
+            if (bayt < 0x80) {
+                k = sorgu.kucuk[bayt];
+                ++i;
+            } else {
+                k = sorgu.kimlik(siradaki_kod_noktasi(aday, i));
             }
-            if (kullanilan[k] < sorgu.sayilar[k]) {
-                ++kullanilan[k];
-                ++ortak;
-            }
+            const bool var = kalan_sayilar[k] != 0;
+            kalan_sayilar[k] -= var;
+            eksik += !var;
         }
-        if (ortak + kalan < gereken) continue;
-        kalanlar.push_back({oran(ortak, a_uzunluk, b_uzunluk), sira});
+        if (eksik > izin) continue;
+        kalanlar.push_back({oran(a_uzunluk - eksik, a_uzunluk, b_uzunluk), sira});
     }
 
     // The real ratio, best bound first, until no bound can change the result.
     std::make_heap(kalanlar.begin(), kalanlar.end());
-    Eslestirici eslestirici(sorgu);
-    std::vector<Kimlik> a_kimlikleri;
     while (!kalanlar.empty() && kalanlar.front().ust_sinir >= gecilecek()) {
         std::pop_heap(kalanlar.begin(), kalanlar.end());
-        const std::string_view aday = adaylar[kalanlar.back().sira];
+        const std::uint32_t sira = kalanlar.back().sira;
         kalanlar.pop_back();
-        kimliklere_cevir(aday, sorgu, a_kimlikleri);
-        const double r =
-            oran(eslestirici.eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), b_uzunluk);
-        if (r >= esik) ekle({r, aday});
+        puanla(sira);
     }
 
     std::vector<std::string_view> sonuc;

@@ -1,5 +1,8 @@
 #include "knowledge/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace yanitor {
 
 void kod_noktalarina_ayir(std::string_view metin, std::u32string& hedef) {
@@ -15,9 +18,18 @@ std::u32string kod_noktalarina_ayir(std::string_view metin) {
 }
 
 std::size_t kod_noktasi_sayisi(std::string_view metin) {
-    std::size_t sayi = 0;
-    for (const char c : metin) sayi += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return sayi;
+    // Eight bytes at a time: a continuation byte has its top bit set and the
+    // next one clear.
+    std::size_t devam = 0, i = 0;
+    for (; i + 8 <= metin.size(); i += 8) {
+        std::uint64_t sekiz;
+        std::memcpy(&sekiz, metin.data() + i, 8);
+        // One bit per byte, at its top; summed by a multiplication.
+        const std::uint64_t bitler = (sekiz & ~(sekiz << 1) & 0x8080808080808080ull) >> 7;
+        devam += static_cast<std::size_t>((bitler * 0x0101010101010101ull) >> 56);
+    }
+    for (; i < metin.size(); ++i) devam += (static_cast<unsigned char>(metin[i]) & 0xC0) == 0x80;
+    return metin.size() - devam;
 }
 
 void utf8_ekle(char32_t kod, std::string& hedef) {
