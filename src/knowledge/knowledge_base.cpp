@@ -440,6 +440,10 @@ long long ondalik_buyukluk(const char* s, const char* son) {
 // Passes parse events on to the document, refusing nesting deeper than a
 // real knowledge base ever is: the written form indents every level, so a
 // document 100,000 levels deep would be written as some 20 GB of spaces.
+// Names up to this many bytes fit in a value itself (rapidjson's short
+// strings on 64-bit platforms).
+constexpr rapidjson::SizeType kisa_ad = 13;
+
 template <class Hedef>
 struct DerinlikSiniri {
     Hedef* belge;
@@ -484,7 +488,11 @@ struct DerinlikSiniri {
         return belge->String(s, n, kopya);
     }
     bool StartObject() { return ac() && belge->StartObject(); }
-    bool Key(const char* s, rapidjson::SizeType n, bool kopya) { return belge->Key(s, n, kopya); }
+    // Short member names ("soru", "cevap") are copied into the member itself,
+    // so that finding a member reads no text elsewhere in memory.
+    bool Key(const char* s, rapidjson::SizeType n, bool kopya) {
+        return belge->Key(s, n, kopya || n <= kisa_ad);
+    }
     bool EndObject(rapidjson::SizeType n) {
         --derinlik;
         return belge->EndObject(n);
