@@ -14,7 +14,7 @@ namespace yanitor::ornek {
 
 // splitmix64: small, fast and good enough to pick words.
 class Rastgele {
-public:
+  public:
     explicit Rastgele(std::uint64_t tohum) : durum_(tohum) {}
     std::uint64_t sonraki() {
         std::uint64_t z = (durum_ += 0x9E3779B97F4A7C15ull);
@@ -25,26 +25,26 @@ public:
     // Uniform enough in [0, n) for small n.
     std::size_t sayi(std::size_t n) { return static_cast<std::size_t>(sonraki() % n); }
 
-private:
+  private:
     std::uint64_t durum_;
 };
 
 // A vocabulary of a few thousand words: common Turkish words, and words built
 // from Turkish syllables, so that texts share letters the way real ones do.
 class Sozluk {
-public:
+  public:
     Sozluk() {
         static constexpr std::string_view yaygin[] = {
-            "ne",     "nasıl",   "neden",  "nerede", "hangi",  "kim",     "mi",     "mı",
-            "bir",    "bu",      "şu",     "için",   "ile",    "ve",      "çok",    "daha",
-            "en",     "gibi",    "zaman",  "yıl",    "gün",    "saat",    "şehir",  "ülke",
-            "dil",    "kitap",   "okul",   "öğrenci", "öğretmen", "su",   "hava",   "güneş",
-            "deniz",  "dağ",     "yemek",  "çay",    "kahve",  "İstanbul", "Ankara", "İzmir",
-            "başkent", "nüfus",  "tarih",  "savaş",  "bilim",  "sayı",    "renk",   "müzik",
-            "oyun",   "futbol",  "araba",  "yol",    "köprü",  "ağaç",    "çiçek",  "kuş",
-            "kedi",   "köpek",   "doğum",  "ölüm",   "iş",     "para",    "fiyat",  "büyük",
-            "küçük",  "uzun",    "kısa",   "yeni",   "eski",   "güzel",   "iyi",    "kötü",
-            "nedir",  "kaçtır",  "midir",  "olur",   "yapılır", "denir",  "bulunur", "başlar"};
+            "ne",      "nasıl",  "neden", "nerede",  "hangi",    "kim",      "mi",      "mı",
+            "bir",     "bu",     "şu",    "için",    "ile",      "ve",       "çok",     "daha",
+            "en",      "gibi",   "zaman", "yıl",     "gün",      "saat",     "şehir",   "ülke",
+            "dil",     "kitap",  "okul",  "öğrenci", "öğretmen", "su",       "hava",    "güneş",
+            "deniz",   "dağ",    "yemek", "çay",     "kahve",    "İstanbul", "Ankara",  "İzmir",
+            "başkent", "nüfus",  "tarih", "savaş",   "bilim",    "sayı",     "renk",    "müzik",
+            "oyun",    "futbol", "araba", "yol",     "köprü",    "ağaç",     "çiçek",   "kuş",
+            "kedi",    "köpek",  "doğum", "ölüm",    "iş",       "para",     "fiyat",   "büyük",
+            "küçük",   "uzun",   "kısa",  "yeni",    "eski",     "güzel",    "iyi",     "kötü",
+            "nedir",   "kaçtır", "midir", "olur",    "yapılır",  "denir",    "bulunur", "başlar"};
         // Letters about as often as in Turkish text.
         static constexpr std::string_view unsuzler[] = {
             "b", "c", "ç", "d", "d", "f", "g", "ğ", "h", "j", "k", "k", "l", "l", "l", "m", "m",
@@ -69,10 +69,11 @@ public:
     }
     // Common words come up more often than the rest, as in real text.
     const std::string& kelime(Rastgele& r) const {
-        return r.sayi(3) == 0 ? kelimeler_[r.sayi(yaygin_sayisi)] : kelimeler_[r.sayi(kelimeler_.size())];
+        return r.sayi(3) == 0 ? kelimeler_[r.sayi(yaygin_sayisi)]
+                              : kelimeler_[r.sayi(kelimeler_.size())];
     }
 
-private:
+  private:
     static constexpr std::size_t yaygin_sayisi = 80;
     std::vector<std::string> kelimeler_;
 };
@@ -96,7 +97,8 @@ inline std::string cumle(Rastgele& r, std::size_t hedef, char son) {
         for (const char c : k) uzunluk += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }
     // The first letter in upper case, as people type it (ASCII letters only).
-    if (metin[0] >= 'a' && metin[0] <= 'z' && r.sayi(2) == 0) metin[0] = static_cast<char>(metin[0] - 32);
+    if (metin[0] >= 'a' && metin[0] <= 'z' && r.sayi(2) == 0)
+        metin[0] = static_cast<char>(metin[0] - 32);
     metin += son;
     return metin;
 }
@@ -128,10 +130,15 @@ inline std::string tek_kelime_degistir(std::string_view metin, std::uint64_t toh
     }
     const std::size_t k = r.sayi(kelimeler.size());
     switch (kelimeler.size() > 2 ? r.sayi(3) : 0) {
-        case 0: kelimeler[k] = sozluk().kelime(r); break;
-        case 1: kelimeler.erase(kelimeler.begin() + static_cast<std::ptrdiff_t>(k)); break;
+        case 0:
+            kelimeler[k] = sozluk().kelime(r);
+            break;
+        case 1:
+            kelimeler.erase(kelimeler.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
         default:
-            kelimeler.insert(kelimeler.begin() + static_cast<std::ptrdiff_t>(k), sozluk().kelime(r));
+            kelimeler.insert(kelimeler.begin() + static_cast<std::ptrdiff_t>(k),
+                             sozluk().kelime(r));
             break;
     }
     std::string sonuc;

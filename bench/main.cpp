@@ -55,7 +55,8 @@ long durum_kb(const std::string& ad) {
 
 // The measure applied to every candidate, nothing skipped: the best ratio,
 // equal ratios going to the greater text.
-std::optional<std::string_view> duz_tarama(std::string_view soru, const std::vector<std::string_view>& sorular) {
+std::optional<std::string_view> duz_tarama(std::string_view soru,
+                                           const std::vector<std::string_view>& sorular) {
     std::optional<std::string_view> en_iyi;
     double en_iyi_oran = -1;
     for (const std::string_view aday : sorular) {
@@ -94,7 +95,8 @@ int hazirla(std::size_t n) {
     Belge belge;
     belge.SetObject();
     belge.AddMember("sorular", Deger(rapidjson::kArrayType), belge.GetAllocator());
-    for (std::size_t i = 0; i < n; ++i) ogretilen_cifti_ekle(belge, ornek::soru(i), ornek::cevap(i));
+    for (std::size_t i = 0; i < n; ++i)
+        ogretilen_cifti_ekle(belge, ornek::soru(i), ornek::cevap(i));
     veritabanina_yaz(belge);
     std::ifstream dosya(veritabani_yolu, std::ios::binary);
     const std::string icerik{std::istreambuf_iterator<char>(dosya), {}};
@@ -151,7 +153,8 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     // A taught pair, then the whole file rewritten; three times.
     std::vector<double> yazma;
     for (int k = 0; k < 3; ++k) {
-        ogretilen_cifti_ekle(veritabani, "Yeni öğretilen soru " + std::to_string(k) + "?", "Yeni cevap.");
+        ogretilen_cifti_ekle(veritabani, "Yeni öğretilen soru " + std::to_string(k) + "?",
+                             "Yeni cevap.");
         const auto b = Saat::now();
         veritabanina_yaz(veritabani);
         yazma.push_back(saniye_gecti(b));
@@ -181,9 +184,10 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     return 0;
 }
 
-std::map<std::string, double> calistir(const std::string& program, const std::string& kip, std::size_t n,
-                                       const std::filesystem::path& klasor) {
-    const std::string komut = "cd '" + klasor.string() + "' && '" + program + "' " + kip + " " + std::to_string(n);
+std::map<std::string, double> calistir(const std::string& program, const std::string& kip,
+                                       std::size_t n, const std::filesystem::path& klasor) {
+    const std::string komut =
+        "cd '" + klasor.string() + "' && '" + program + "' " + kip + " " + std::to_string(n);
     FILE* boru = ::popen(komut.c_str(), "r");
     if (!boru) throw std::runtime_error("cannot run " + komut);
     std::map<std::string, double> sonuc;
@@ -218,7 +222,8 @@ std::string sayi_yaz(std::size_t n) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> argumanlar(argv + 1, argv + argc);
-    if (argumanlar.size() == 2 && argumanlar[0] == "--hazirla") return hazirla(std::stoul(argumanlar[1]));
+    if (argumanlar.size() == 2 && argumanlar[0] == "--hazirla")
+        return hazirla(std::stoul(argumanlar[1]));
     // --olc SIZE [PLAIN]: PLAIN plain-scan turns of each kind (0 for profiling).
     if (argumanlar.size() >= 2 && argumanlar[0] == "--olc")
         return olc(std::stoul(argumanlar[1]),
@@ -250,25 +255,30 @@ int main(int argc, char** argv) {
         sonuclar.emplace_back(n, std::move(sonuc));
     }
 
-    std::cout << "| entries | file | load (veritabanini_yukle) | of it: parse | turn, median (stored / edited) "
+    std::cout << "| entries | file | load (veritabanini_yukle) | of it: parse | turn, median "
+                 "(stored / edited) "
                  "| worst turn | plain scan turn | speed-up | rewrite | peak memory |\n"
               << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const auto& [n, s] : sonuclar) {
         const double dosya_mb = s.at("dosya") / 1e6;
         const double tepe_mb = s.at("tepe_kb") * 1024 / 1e6;
         std::cout << "| " << sayi_yaz(n) << " | " << bicimle("%.1f MB", dosya_mb) << " | "
-                  << bicimle("%.3f s", s.at("yukle")) << " | " << bicimle("%.3f s", s.at("ayristir")) << " | "
-                  << bicimle("%.2f ms", s.at("tur") * 1e3) << " (" << bicimle("%.2f", s.at("tur_kayitli") * 1e3)
-                  << " / " << bicimle("%.2f", s.at("tur_degisik") * 1e3) << ") | "
+                  << bicimle("%.3f s", s.at("yukle")) << " | "
+                  << bicimle("%.3f s", s.at("ayristir")) << " | "
+                  << bicimle("%.2f ms", s.at("tur") * 1e3) << " ("
+                  << bicimle("%.2f", s.at("tur_kayitli") * 1e3) << " / "
+                  << bicimle("%.2f", s.at("tur_degisik") * 1e3) << ") | "
                   << bicimle("%.2f ms", s.at("tur_en_kotu") * 1e3) << " | "
-                  << bicimle("%.0f ms", s.at("duz") * 1e3) << " | " << bicimle("%.0f×", s.at("duz") / s.at("esi"))
-                  << " | " << bicimle("%.3f s", s.at("yaz")) << " | " << bicimle("%.0f MB", tepe_mb)
+                  << bicimle("%.0f ms", s.at("duz") * 1e3) << " | "
+                  << bicimle("%.0f×", s.at("duz") / s.at("esi")) << " | "
+                  << bicimle("%.3f s", s.at("yaz")) << " | " << bicimle("%.0f MB", tepe_mb)
                   << bicimle(" (%.1f× file)", tepe_mb / dosya_mb) << " |\n";
     }
     std::cout << "\nAnswers of the real lookup and the plain scan: "
               << (hepsi_ayni ? "identical" : "DIFFERENT (see above)") << ".\n";
     for (const auto& [n, s] : sonuclar)
         if (s.at("bulunamayan") > 0)
-            std::cout << sayi_yaz(n) << " entries: " << s.at("bulunamayan") << " typed questions found no answer.\n";
+            std::cout << sayi_yaz(n) << " entries: " << s.at("bulunamayan")
+                      << " typed questions found no answer.\n";
     return hepsi_ayni ? 0 : 1;
 }
