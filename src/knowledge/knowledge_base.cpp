@@ -599,11 +599,14 @@ Belge yerinde_ayristir(Belge belge, char* tampon, std::size_t boyut, Asli&& asli
     return belge;
 }
 
-// Room for `boyut` bytes and a NUL in the document's own memory.
+// Room for `boyut` bytes and a NUL in the document's own memory. rapidjson's
+// SSE2 scanning reads whole aligned 16-byte blocks, so up to 15 bytes past the
+// NUL: those are allocated (and zero) too.
 char* belge_tamponu(Belge& belge, std::size_t boyut) {
-    char* tampon = static_cast<char*>(belge.GetAllocator().Malloc(boyut + 1));
+    constexpr std::size_t simd_payi = 16;
+    char* tampon = static_cast<char*>(belge.GetAllocator().Malloc(boyut + simd_payi));
     if (!tampon) throw std::bad_alloc();
-    tampon[boyut] = '\0';
+    std::memset(tampon + boyut, 0, simd_payi);
     return tampon;
 }
 
