@@ -27,5 +27,34 @@ bench: deps
 	cmake --build $(BUILD)-bench -j$(JOBS) --target yanitor_bench
 	./$(BUILD)-bench/bench/yanitor_bench $(BENCH_ARGS)
 
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer:
+# any report fails its test. Only outside libraries are suppressed (tests/*.supp).
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/tests/ubsan.supp \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+.PHONY: test-asan fuzz
+
+test-asan: deps
+	scripts/install-deps.sh test
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYANITOR_SANITIZE=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD)-asan -j$(JOBS)
+	env $(SANITIZER_ENV) scripts/with-display.sh ctest --test-dir $(BUILD)-asan --output-on-failure -j$(JOBS)
+
+# The libFuzzer targets (clang), each run for FUZZ_SECONDS from its seeds in
+# fuzz/corpus/; what they find is kept in $(BUILD)-fuzz, a crash there as crash-*.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	scripts/install-deps.sh sanitize
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DYANITOR_FUZZ=ON -DYANITOR_BUILD_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD)-fuzz -j$(JOBS) --target knowledge_base_fuzz lookup_fuzz
+	for hedef in knowledge_base lookup; do \
+	  mkdir -p $(BUILD)-fuzz/corpus/$$hedef; \
+	  env $(SANITIZER_ENV) $(BUILD)-fuzz/fuzz/$${hedef}_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=$(BUILD)-fuzz/$$hedef- $(BUILD)-fuzz/corpus/$$hedef fuzz/corpus/$$hedef \
+	    >$(BUILD)-fuzz/$$hedef.log 2>&1 || { tail -n 60 $(BUILD)-fuzz/$$hedef.log; exit 1; }; \
+	  echo "fuzz $$hedef: $$(grep -a '^Done' $(BUILD)-fuzz/$$hedef.log)"; \
+	done
+
 clean:
 	rm -rf $(BUILD)
