@@ -118,14 +118,17 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     const double yukleme = saniye_gecti(bas);
     const long yuklu_kb = durum_kb("VmRSS");
 
-    // Typed questions: stored ones, and one-word edits of stored ones.
+    // Typed questions: stored ones, one-word edits of stored ones, and (not
+    // a turn that finds an answer, but the slowest kind) new questions.
     const std::size_t tur_sayisi = 30;
     const std::size_t duz_sayisi = duz_istenen.value_or(n >= 1000000 ? 3 : n >= 100000 ? 6 : 15);
     ornek::Rastgele r(n);
-    std::vector<std::string> kayitli, degisik;
+    std::map<std::string, std::vector<std::string>> kumeler;
     for (std::size_t k = 0; k < tur_sayisi; ++k) {
-        kayitli.push_back(ornek::soru(r.sayi(n)));
-        degisik.push_back(ornek::tek_kelime_degistir(ornek::soru(r.sayi(n)), r.sonraki()));
+        kumeler["kayitli"].push_back(ornek::soru(r.sayi(n)));
+        kumeler["degisik"].push_back(
+            ornek::tek_kelime_degistir(ornek::soru(r.sayi(n)), r.sonraki()));
+        kumeler["yeni"].push_back(ornek::soru(n + r.sayi(n)));
     }
 
     const auto gercek = [](std::string_view s, const std::vector<std::string_view>& l) {
@@ -133,19 +136,21 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     };
     std::map<std::string, std::vector<double>> sureler;
     std::size_t farkli = 0, bulunamayan = 0;
-    for (const auto* kume : {&kayitli, &degisik}) {
-        const std::string tur_adi = kume == &kayitli ? "kayitli" : "degisik";
-        for (std::size_t k = 0; k < kume->size(); ++k) {
-            const Tur t = tur(veritabani, (*kume)[k], gercek);
+    for (const auto& [tur_adi, kume] : kumeler) {
+        // One plain scan of a new question is enough to show it is no slower.
+        const std::size_t duz =
+            tur_adi == "yeni" ? std::min<std::size_t>(duz_sayisi, 1) : duz_sayisi;
+        for (std::size_t k = 0; k < kume.size(); ++k) {
+            const Tur t = tur(veritabani, kume[k], gercek);
             sureler[tur_adi].push_back(t.sure);
-            if (!t.cevap) ++bulunamayan;
-            if (k >= duz_sayisi) continue;
-            const Tur d = tur(veritabani, (*kume)[k], duz_tarama);
+            if (tur_adi != "yeni" && !t.cevap) ++bulunamayan;
+            if (k >= duz) continue;
+            const Tur d = tur(veritabani, kume[k], duz_tarama);
             sureler["duz_" + tur_adi].push_back(d.sure);
             sureler["esi_" + tur_adi].push_back(t.sure);
             if (d.bulunan != t.bulunan || d.cevap != t.cevap) {
                 ++farkli;
-                std::cerr << "FARKLI: \"" << (*kume)[k] << "\"\n";
+                std::cerr << "FARKLI: \"" << kume[k] << "\"\n";
             }
         }
     }
@@ -160,22 +165,27 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
         yazma.push_back(saniye_gecti(b));
     }
 
-    std::vector<double> hepsi = sureler["kayitli"];
-    hepsi.insert(hepsi.end(), sureler["degisik"].begin(), sureler["degisik"].end());
-    std::vector<double> duz = sureler["duz_kayitli"], esi = sureler["esi_kayitli"];
-    duz.insert(duz.end(), sureler["duz_degisik"].begin(), sureler["duz_degisik"].end());
-    esi.insert(esi.end(), sureler["esi_degisik"].begin(), sureler["esi_degisik"].end());
+    std::vector<double> bulan = sureler["kayitli"];
+    bulan.insert(bulan.end(), sureler["degisik"].begin(), sureler["degisik"].end());
+    const auto hizlanma = [&](const std::string& tur_adi) {
+        const auto& duz = sureler["duz_" + tur_adi];
+        return duz.empty() ? 0.0 : ortanca(duz) / ortanca(sureler["esi_" + tur_adi]);
+    };
+    std::vector<double> duz;
+    for (const char* ad : {"duz_kayitli", "duz_degisik", "duz_yeni"})
+        duz.insert(duz.end(), sureler[ad].begin(), sureler[ad].end());
 
-    if (duz.empty()) duz = esi = {0.0};
     std::cout << "dosya=" << std::filesystem::file_size(veritabani_yolu) << "\n"
               << "yukle=" << yukleme << "\n"
               << "yuklu_kb=" << yuklu_kb << "\n"
-              << "tur=" << ortanca(hepsi) << "\n"
               << "tur_kayitli=" << ortanca(sureler["kayitli"]) << "\n"
               << "tur_degisik=" << ortanca(sureler["degisik"]) << "\n"
-              << "tur_en_kotu=" << *std::max_element(hepsi.begin(), hepsi.end()) << "\n"
+              << "tur_en_kotu=" << *std::max_element(bulan.begin(), bulan.end()) << "\n"
+              << "tur_yeni=" << ortanca(sureler["yeni"]) << "\n"
               << "duz=" << ortanca(duz) << "\n"
-              << "esi=" << ortanca(esi) << "\n"
+              << "hiz_kayitli=" << hizlanma("kayitli") << "\n"
+              << "hiz_degisik=" << hizlanma("degisik") << "\n"
+              << "hiz_yeni=" << hizlanma("yeni") << "\n"
               << "duz_sayisi=" << duz.size() << "\n"
               << "farkli=" << farkli << "\n"
               << "bulunamayan=" << bulunamayan << "\n"
@@ -255,24 +265,24 @@ int main(int argc, char** argv) {
         sonuclar.emplace_back(n, std::move(sonuc));
     }
 
-    std::cout << "| entries | file | load (veritabanini_yukle) | of it: parse | turn, median "
-                 "(stored / edited) "
-                 "| worst turn | plain scan turn | speed-up | rewrite | peak memory |\n"
-              << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::cout << "| entries | file | load | of it: parse | turn, stored question | turn, one-word "
+                 "edit | slowest answered turn | turn, new question (no answer) | plain scan, one "
+                 "turn | speed-up (stored / edited / new) | rewrite | peak memory |\n"
+              << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const auto& [n, s] : sonuclar) {
         const double dosya_mb = s.at("dosya") / 1e6;
         const double tepe_mb = s.at("tepe_kb") * 1024 / 1e6;
+        const auto ms = [&](const char* ad) { return bicimle("%.1f ms", s.at(ad) * 1e3); };
         std::cout << "| " << sayi_yaz(n) << " | " << bicimle("%.1f MB", dosya_mb) << " | "
                   << bicimle("%.3f s", s.at("yukle")) << " | "
-                  << bicimle("%.3f s", s.at("ayristir")) << " | "
-                  << bicimle("%.2f ms", s.at("tur") * 1e3) << " ("
-                  << bicimle("%.2f", s.at("tur_kayitli") * 1e3) << " / "
-                  << bicimle("%.2f", s.at("tur_degisik") * 1e3) << ") | "
-                  << bicimle("%.2f ms", s.at("tur_en_kotu") * 1e3) << " | "
-                  << bicimle("%.0f ms", s.at("duz") * 1e3) << " | "
-                  << bicimle("%.0f×", s.at("duz") / s.at("esi")) << " | "
-                  << bicimle("%.3f s", s.at("yaz")) << " | " << bicimle("%.0f MB", tepe_mb)
-                  << bicimle(" (%.1f× file)", tepe_mb / dosya_mb) << " |\n";
+                  << bicimle("%.3f s", s.at("ayristir")) << " | " << ms("tur_kayitli") << " | "
+                  << ms("tur_degisik") << " | " << ms("tur_en_kotu") << " | " << ms("tur_yeni")
+                  << " | " << bicimle("%.0f ms", s.at("duz") * 1e3) << " | "
+                  << bicimle("%.0f×", s.at("hiz_kayitli")) << " / "
+                  << bicimle("%.0f×", s.at("hiz_degisik")) << " / "
+                  << bicimle("%.0f×", s.at("hiz_yeni")) << " | " << bicimle("%.3f s", s.at("yaz"))
+                  << " | " << bicimle("%.0f MB", tepe_mb)
+                  << bicimle(" (%.1f× the file)", tepe_mb / dosya_mb) << " |\n";
     }
     std::cout << "\nAnswers of the real lookup and the plain scan: "
               << (hepsi_ayni ? "identical" : "DIFFERENT (see above)") << ".\n";

@@ -59,6 +59,14 @@ TEST(BuyukBilgiTabani, LookupMatchesPlainScan) {
         sorular.push_back(kok + (k % 2 ? " bu" : " şu"));
         sorulacaklar.push_back(kok + " ıu");
     }
+    // Long questions (more than 64 characters need more than one machine
+    // word per row in the search), stored and typed with one word changed.
+    for (int k = 0; k < 10; ++k) {
+        const std::string uzun = ornek::soru(r.sayi(n)) + " " + ornek::soru(r.sayi(n));
+        sorular.push_back(uzun);
+        sorulacaklar.push_back(ornek::tek_kelime_degistir(uzun, r.sonraki()));
+        sorulacaklar.push_back(uzun + " " + ornek::soru(r.sayi(n)));
+    }
     // Short questions, where the bounds from the lengths are the loosest.
     for (int k = 0; k < 10; ++k)
         sorulacaklar.push_back(sorular[r.sayi(n)].substr(0, 1 + r.sayi(8)));
@@ -80,6 +88,65 @@ TEST(BuyukBilgiTabani, LookupMatchesPlainScan) {
         ASSERT_EQ(tek ? std::vector<std::string>{std::string(*tek)} : std::vector<std::string>{},
                   beklenen)
             << "soru=\"" << soru << "\"";
+    }
+}
+
+// Long texts, several questions run together: the search row of b takes
+// several machine words. The typed texts get new words at both ends and a
+// few changed inside, so that their best match has to be found by the
+// bounds, not by sharing a beginning or an end.
+TEST(BuyukBilgiTabani, LongQuestionsMatchPlainScan) {
+    ornek::Rastgele r(64);
+    std::vector<std::string> sorular;
+    for (int k = 0; k < 400; ++k) {
+        std::string uzun = ornek::soru(r.sayi(100000));
+        for (std::size_t parca = 1 + r.sayi(4); parca > 0; --parca) {
+            uzun += ' ';
+            uzun += ornek::soru(r.sayi(100000));
+        }
+        sorular.push_back(std::move(uzun));
+    }
+    const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
+    for (int k = 0; k < 40; ++k) {
+        std::string soru = sorular[r.sayi(sorular.size())];
+        for (std::size_t d = r.sayi(8); d > 0; --d)
+            soru = ornek::tek_kelime_degistir(soru, r.sonraki());
+        soru = ornek::soru(r.sayi(100000)).substr(0, 5) + soru +
+               ornek::soru(r.sayi(100000)).substr(0, 5);
+        const auto puanlar = duz_tarama(soru, sorular);
+        for (const auto& [en_cok, esik] :
+             {std::pair<std::size_t, double>{1, benzerlik_esigi}, {3, 0.3}}) {
+            const auto bulunan = yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
+            ASSERT_EQ(std::vector<std::string>(bulunan.begin(), bulunan.end()),
+                      ilkleri(puanlar, en_cok, esik))
+                << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
+        }
+    }
+}
+
+// Long texts over a few letters: ratios bunch together, so the bounds decide
+// close calls between many candidates.
+TEST(BuyukBilgiTabani, LongTextsOverFewLettersMatchPlainScan) {
+    static const char* const harfler[] = {"a", "b", "ı", "ş", " "};
+    ornek::Rastgele r(5);
+    const auto metin = [&] {
+        std::string m;
+        for (std::size_t n = 60 + r.sayi(90); n > 0; --n) m += harfler[r.sayi(std::size(harfler))];
+        return m;
+    };
+    std::vector<std::string> sorular;
+    for (int k = 0; k < 300; ++k) sorular.push_back(metin());
+    const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
+    for (int k = 0; k < 40; ++k) {
+        const std::string soru = metin();
+        const auto puanlar = duz_tarama(soru, sorular);
+        for (const auto& [en_cok, esik] :
+             {std::pair<std::size_t, double>{1, 0.0}, {3, 0.0}, {2, 0.65}}) {
+            const auto bulunan = yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
+            ASSERT_EQ(std::vector<std::string>(bulunan.begin(), bulunan.end()),
+                      ilkleri(puanlar, en_cok, esik))
+                << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
+        }
     }
 }
 

@@ -60,6 +60,100 @@ Sorgu sorgu_hazirla(std::string_view b) {
     return s;
 }
 
+inline std::uint32_t bit_sayisi(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<std::uint32_t>((x * 0x0101010101010101ull) >> 56);
+}
+
+// The longest common subsequence of a candidate and b, by the bit-parallel
+// algorithm (Allison and Dix; Hyyro): one row of the table in |b| / 64 words.
+// The matching blocks of a and b lie in the same order in both, so together
+// they are a common subsequence: M <= LCS, a bound much closer to M than the
+// multiset of characters, since it keeps their order.
+class OrtakAltDizi {
+  public:
+    // Beyond this many words per row the bound costs more than it saves.
+    static constexpr std::size_t en_cok_kelime = 8;
+
+    explicit OrtakAltDizi(const Sorgu& s)
+        : sorgu_(s), kelime_((s.uzunluk + 63) / 64), satir_(kelime_) {
+        if (!kullanilir()) return;
+        eslesme_.assign(s.sayilar.size() * kelime_, 0);
+        for (std::size_t j = 0; j < s.uzunluk; ++j)
+            eslesme_[s.kimlikler[j] * kelime_ + j / 64] |= std::uint64_t{1} << (j % 64);
+    }
+    bool kullanilir() const { return kelime_ > 0 && kelime_ <= en_cok_kelime; }
+
+    bool tek_kelime() const { return kelime_ == 1; }
+
+    // For b of at most 64 characters: the LCS of `aday` (of `a_uzunluk`
+    // characters) and b, or, as soon as it cannot reach `gereken`, something
+    // less. The row stays in a register.
+    std::size_t tek_kelimeyle(std::string_view aday, std::size_t a_uzunluk,
+                              std::size_t gereken) const {
+        const std::uint64_t* eslesme = eslesme_.data();
+        const std::uint64_t maske =
+            sorgu_.uzunluk == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << sorgu_.uzunluk) - 1;
+        const auto lcs = [&](std::uint64_t v) { return sorgu_.uzunluk - bit_sayisi(v & maske); };
+        std::uint64_t v = ~std::uint64_t{0};
+        std::size_t islenen = 0;
+        for (std::size_t i = 0; i < aday.size();) {
+            const auto bayt = static_cast<unsigned char>(aday[i]);
+            Kimlik k;
+            if (bayt < 0x80) {
+                k = sorgu_.kucuk[bayt];
+                ++i;
+            } else {
+                k = sorgu_.kimlik(siradaki_kod_noktasi(aday, i));
+            }
+            const std::uint64_t u = v & eslesme[k];  // none for k == 0
+            v = (v + u) | (v ^ u);
+            // Each character still to come adds at most one.
+            if (++islenen % 8 == 0 && lcs(v) + (a_uzunluk - std::min(islenen, a_uzunluk)) < gereken)
+                return 0;
+        }
+        return lcs(v);
+    }
+
+    // One candidate, character by character.
+    void basla() { std::fill(satir_.begin(), satir_.end(), ~std::uint64_t{0}); }
+    void ekle(Kimlik k) {
+        if (k == 0) return;  // matches nothing in b
+        if (kelime_ == 1) {  // the usual case: b has at most 64 characters
+            const std::uint64_t v = satir_[0], u = v & eslesme_[k];
+            satir_[0] = (v + u) | (v ^ u);
+            return;
+        }
+        const std::uint64_t* e = eslesme_.data() + k * kelime_;
+        std::uint64_t elde = 0;
+        for (std::size_t w = 0; w < kelime_; ++w) {
+            const std::uint64_t v = satir_[w], u = v & e[w];
+            const std::uint64_t t = v + elde;
+            const std::uint64_t x = t + u;
+            elde = (t < elde) | (x < u);
+            satir_[w] = x | (v ^ u);
+        }
+    }
+    // The LCS of b and the characters so far.
+    std::size_t simdiki() const {
+        std::size_t birler = 0;
+        for (std::size_t w = 0; w + 1 < kelime_; ++w) birler += bit_sayisi(satir_[w]);
+        const std::size_t son_bitler = sorgu_.uzunluk - 64 * (kelime_ - 1);
+        const std::uint64_t maske =
+            son_bitler == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << son_bitler) - 1;
+        birler += bit_sayisi(satir_[kelime_ - 1] & maske);
+        return sorgu_.uzunluk - birler;
+    }
+
+  private:
+    const Sorgu& sorgu_;
+    std::size_t kelime_;
+    std::vector<std::uint64_t> eslesme_;  // by character number, then word: where in b it stands
+    std::vector<std::uint64_t> satir_;
+};
+
 // Scratch space for the block search, reused across candidates. boy[j + 1]
 // is the length of the common block ending at a[i] and b[j], valid only when
 // satir_no[j + 1] is the number of the row i that wrote it; numbering rows
@@ -329,6 +423,7 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
     // What is left of b's characters while a candidate is counted; slot 0
     // (characters not in b) stays 0.
     std::vector<std::uint32_t> kalan_sayilar(sorgu.sayilar.size());
+    OrtakAltDizi altdizi(sorgu);
     // First the bound from the lengths alone, which needs no text.
     std::vector<std::uint32_t> yeterince_uzun;
     auto siradaki_tohum = tohum_siralari.begin();
@@ -354,9 +449,18 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
         // Characters of a that b cannot match; more than `izin` of them and
         // the bound falls short.
         const std::size_t izin = a_uzunluk - gereken;
-        std::size_t eksik = 0;
+        if (altdizi.tek_kelime()) {
+            const std::size_t sinir = altdizi.tek_kelimeyle(aday, a_uzunluk, gereken);
+            if (sinir >= gereken) kalanlar.push_back({oran(sinir, a_uzunluk, b_uzunluk), sira});
+            continue;
+        }
+        // Longer b: the multiset first, which is cheaper per character.
+        std::size_t eksik = 0, islenen = 0;
         std::copy(sorgu.sayilar.begin(), sorgu.sayilar.end(), kalan_sayilar.begin());
-        for (std::size_t i = 0; i < aday.size() && eksik <= izin;) {
+        const bool lcs = altdizi.kullanilir();
+        if (lcs) altdizi.basla();
+        bool yetmez = false;
+        for (std::size_t i = 0; i < aday.size();) {
             const auto bayt = static_cast<unsigned char>(aday[i]);
             Kimlik k;
             if (bayt < 0x80) {
@@ -368,9 +472,26 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
             const bool var = kalan_sayilar[k] != 0;
             kalan_sayilar[k] -= var;
             eksik += !var;
+            if (eksik > izin) {
+                yetmez = true;
+                break;
+            }
+            if (!lcs) continue;
+            altdizi.ekle(k);
+            // Each character still to come adds at most one to the LCS.
+            if (++islenen % 16 == 0 &&
+                altdizi.simdiki() + (a_uzunluk - std::min(islenen, a_uzunluk)) < gereken) {
+                yetmez = true;
+                break;
+            }
         }
-        if (eksik > izin) continue;
-        kalanlar.push_back({oran(a_uzunluk - eksik, a_uzunluk, b_uzunluk), sira});
+        if (yetmez) continue;
+        std::size_t sinir = a_uzunluk - eksik;
+        if (lcs) {
+            sinir = std::min(sinir, altdizi.simdiki());
+            if (sinir < gereken) continue;
+        }
+        kalanlar.push_back({oran(sinir, a_uzunluk, b_uzunluk), sira});
     }
 
     // The real ratio, best bound first, until no bound can change the result.
