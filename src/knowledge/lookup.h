@@ -21,8 +21,10 @@ double benzerlik_orani(std::string_view a, std::string_view b);
 // code-point order first. The results are views of the candidates.
 //
 // Exact, but not a plain scan: a candidate whose bound on the ratio (from the
-// lengths, then from the characters the two texts share) cannot reach the
-// cutoff or the results found so far never has its blocks computed.
+// lengths, then from the characters the two texts share, then from their
+// longest common subsequence) cannot reach the cutoff or the results found so
+// far never has its blocks computed. A few candidates that share the longest
+// beginning and end with `soru` are scored first, to raise that bar early.
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     const std::vector<std::string_view>& adaylar,
                                                     std::size_t en_cok, double esik);
