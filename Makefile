@@ -56,5 +56,17 @@ fuzz: deps
 	  echo "fuzz $$hedef: $$(grep -a '^Done' $(BUILD)-fuzz/$$hedef.log)"; \
 	done
 
+# Windows: a cross-build with mingw-w64 into dist/yanitor-windows-x86_64.zip,
+# and its tests under Wine on a virtual display (Tcl/Tk cached in $(WINBUILD)/deps).
+WINBUILD ?= build-windows
+.PHONY: windows test-windows
+
+windows:
+	scripts/windows/build.sh $(WINBUILD)
+
+test-windows:
+	scripts/windows/build.sh $(WINBUILD) tests
+	scripts/with-display.sh scripts/windows/test.sh $(WINBUILD)
+
 clean:
 	rm -rf $(BUILD)

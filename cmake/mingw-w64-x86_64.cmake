@@ -30,7 +30,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Wine runs the test programs (CTest, and GoogleTest's discovery at build
-# time), quietly and in a prefix of the build tree's own.
+# time) through scripts/windows/wine.sh, in a prefix of the build tree's own.
 if(NOT YANITOR_WINE_PREFIX)
   set(YANITOR_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine")
 endif()
@@ -41,5 +41,4 @@ if(YANITOR_WINDOWS_DEPS)
   set(_tcl_library "TCL_LIBRARY=Z:${YANITOR_WINDOWS_DEPS}/lib/tcl8.6")
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    env "WINEPREFIX=${YANITOR_WINE_PREFIX}" WINEARCH=win64 WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml="
-    ${_tcl_library} /usr/lib/wine/wine64)
+    env ${_tcl_library} "${CMAKE_CURRENT_LIST_DIR}/../scripts/windows/wine.sh" "${YANITOR_WINE_PREFIX}")

@@ -3,13 +3,22 @@
 # prompt to install Mono or Gecko, in the prefix PREFIX (made on first use).
 #   scripts/windows/wine.sh PREFIX PROGRAM [ARGS...]
 #   scripts/windows/wine.sh PREFIX --wait | --kill | --persist   (its wineserver)
+# The program's output reaches the caller only once it has ended: Wine's own
+# helper processes (services.exe and the like) inherit the first program's
+# output, and would otherwise keep a reader such as CTest waiting on the pipe.
 set -euo pipefail
-export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win64
+WINEPREFIX=$(realpath -m "$1")
+export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 shift
 case "${1:-}" in
   --wait) exec /usr/lib/wine/wineserver64 -w ;;
   --kill) exec /usr/lib/wine/wineserver64 -k ;;
-  --persist) exec /usr/lib/wine/wineserver64 -p ;;
+  --persist) exec /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1 ;;
 esac
-exec /usr/lib/wine/wine64 "$@"
+cikti=$(mktemp) hatalar=$(mktemp)
+trap 'rm -f "$cikti" "$hatalar"' EXIT
+durum=0
+/usr/lib/wine/wine64 "$@" >"$cikti" 2>"$hatalar" || durum=$?
+cat "$cikti"
+cat "$hatalar" >&2
+exit "$durum"

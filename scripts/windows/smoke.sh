@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Smoke test of the zip as a user gets it, on the current X display: unzipped
+# under C: of a Wine prefix that has no Z: drive (so nothing of the Linux file
+# system is reachable), started from its folder. The window must come up
+# titled "Yanitor v2", write the initial veritabani.json with CRLF line
+# breaks, and end with status 0 when the window is closed.
+#   scripts/windows/smoke.sh ZIP TEMPLATE_PREFIX PREFIX
+# PREFIX is made anew as a copy of the Wine prefix TEMPLATE_PREFIX.
+set -euo pipefail
+wine_sh="$(cd "$(dirname "$0")" && pwd)/wine.sh"
+zip_yolu=$(realpath "$1")
+sablon=$(realpath "$2")
+onek=$(realpath -m "$3")
+
+hata() { echo "FAIL (windows smoke): $*" >&2; exit 1; }
+
+"$wine_sh" "$sablon" --kill 2>/dev/null || true
+sleep 0.5
+rm -rf "$onek"
+cp -a "$sablon" "$onek"
+# No way out of C:: no Z: drive, and the user folders that Wine links to the
+# Linux home become plain folders.
+rm -f "$onek/dosdevices/z:"
+find "$onek/drive_c/users" -maxdepth 3 -type l | while read -r bag; do rm "$bag" && mkdir "$bag"; done
+[ "$(ls "$onek/dosdevices" | grep -v '^com' | tr '\n' ' ')" = "c: " ] || hata "drives left: $(ls "$onek/dosdevices")"
+unzip -q "$zip_yolu" -d "$onek/drive_c"
+[ -f "$onek/drive_c/Yanitor/yanitor.exe" ] || hata "no Yanitor/yanitor.exe in the zip"
+
+pid=""
+temizle() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  "$wine_sh" "$onek" --kill 2>/dev/null || true
+}
+trap temizle EXIT
+
+# Started from its own folder, as a double-click does; no Tcl/Tk path given.
+(cd "$onek/drive_c/Yanitor" && exec env -u TCL_LIBRARY -u TK_LIBRARY "$wine_sh" "$onek" 'C:\Yanitor\yanitor.exe') \
+  >"$onek/yanitor.log" 2>&1 &
+pid=$!
+w=""
+for _ in $(seq 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  w=$(xdotool search --onlyvisible --name '^Yanitor v2$' 2>/dev/null | head -1) && [ -n "$w" ] && break
+  sleep 0.2
+done
+[ -n "$w" ] || hata "no window titled 'Yanitor v2' ($(cat "$onek/yanitor.log"))"
+
+dosya="$onek/drive_c/Yanitor/veritabani.json"
+for _ in $(seq 50); do [ -s "$dosya" ] && break; sleep 0.1; done
+[ "$(od -An -c "$dosya" | tr -s ' \n' ' ')" = "$(printf '{\r\n  "sorular": []\r\n}' | od -An -c | tr -s ' \n' ' ')" ] \
+  || hata "initial veritabani.json: $(od -c "$dosya" 2>&1 | head -5)"
+
+# The window manager's close control.
+wmctrl -i -c "$w"
+for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && hata "still running after the window was closed"
+durum=0
+wait "$pid" || durum=$?
+pid=""
+[ "$durum" = 0 ] || hata "exit status $durum ($(cat "$onek/yanitor.log"))"
+[ -e "$onek/dosdevices/z:" ] && hata "Wine made a Z: drive again"
+echo "ok: windows smoke (C:\\Yanitor, no Z: drive)"
