@@ -124,11 +124,80 @@ void u_kacisi(C& cikti, char32_t kod) {
     cikti.ekle(std::string_view(parca, 6));
 }
 
+// The file's form of a text, written straight into the output buffer: a
+// million entries are rewritten after every taught pair. The same bytes as
+// metin_yaz below gives with `ascii`.
+template <class C>
+void ascii_metin_yaz(C& cikti, std::string_view metin) {
+    const auto kacisli = [](unsigned char c) {
+        return c < 0x20 || c >= 0x7F || c == '"' || c == '\\';
+    };
+    // Every byte that is not written as itself becomes at most six bytes (a
+    // control character, or a malformed byte, as one \uXXXX escape).
+    std::size_t kacis = 0;
+    for (const char c : metin) kacis += kacisli(static_cast<unsigned char>(c));
+    std::string& tampon = cikti.tampon;
+    const std::size_t bas = tampon.size();
+    tampon.resize(bas + metin.size() + 5 * kacis + 2);
+    char* p = tampon.data() + bas;
+    const auto u_yaz = [&](char32_t kod) {
+        *p++ = '\\';
+        *p++ = 'u';
+        *p++ = onaltilik[(kod >> 12) & 0xF];
+        *p++ = onaltilik[(kod >> 8) & 0xF];
+        *p++ = onaltilik[(kod >> 4) & 0xF];
+        *p++ = onaltilik[kod & 0xF];
+    };
+    *p++ = '"';
+    for (std::size_t i = 0; i < metin.size();) {
+        const auto c = static_cast<unsigned char>(metin[i]);
+        if (!kacisli(c)) {
+            *p++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const char* kisa = c == '"'    ? "\\\""
+                           : c == '\\' ? "\\\\"
+                           : c == '\b' ? "\\b"
+                           : c == '\f' ? "\\f"
+                           : c == '\n' ? "\\n"
+                           : c == '\r' ? "\\r"
+                           : c == '\t' ? "\\t"
+                                       : nullptr;
+        if (kisa) {
+            *p++ = kisa[0];
+            *p++ = kisa[1];
+            ++i;
+            continue;
+        }
+        // Two-byte characters (all the Turkish letters) decoded here.
+        if (c >= 0xC0 && c < 0xE0 && i + 1 < metin.size() &&
+            (static_cast<unsigned char>(metin[i + 1]) & 0xC0) == 0x80) {
+            u_yaz(static_cast<char32_t>(((c & 0x1F) << 6) |
+                                        (static_cast<unsigned char>(metin[i + 1]) & 0x3F)));
+            i += 2;
+            continue;
+        }
+        const char32_t kod = siradaki_kod_noktasi(metin, i);
+        if (kod >= 0x10000) {
+            const char32_t fark = kod - 0x10000;
+            u_yaz(0xD800 + (fark >> 10));
+            u_yaz(0xDC00 + (fark & 0x3FF));
+        } else {
+            u_yaz(kod);
+        }
+    }
+    *p++ = '"';
+    tampon.resize(static_cast<std::size_t>(p - tampon.data()));
+    if (tampon.size() >= (1u << 20)) cikti.bitir();
+}
+
 // `ascii`: the file's form, every non-printable or non-ASCII character as an
 // escape. Otherwise (for showing a value in the window) characters from
 // U+0080 on stay as they are.
 template <class C>
 void metin_yaz(C& cikti, std::string_view metin, bool ascii) {
+    if (ascii) return ascii_metin_yaz(cikti, metin);
     cikti.ekle('"');
     std::size_t i = 0;
     while (i < metin.size()) {
