@@ -3,7 +3,7 @@
 # build-windows/deps): Tcl/Tk 8.6 from Debian's source packages as static
 # libraries with their script folders, Tk's resources as an object file,
 # GoogleTest, and the RapidJSON headers. A second run finds DIR/.tamam and
-# does nothing.
+# does nothing; the downloaded sources stay in DIR/src.
 #   scripts/windows/build-deps.sh [DIR]
 set -euo pipefail
 
@@ -11,7 +11,9 @@ kok="$(cd "$(dirname "$0")/../.." && pwd)"
 hedef="$(mkdir -p "${1:-$kok/build-windows/deps}" && cd "${1:-$kok/build-windows/deps}" && pwd)"
 surum=8.6.13
 isaret="$hedef/.tamam"
-if [ -f "$isaret" ] && [ "$(cat "$isaret")" = "$surum" ]; then exit 0; fi
+# The stamp names the version and this script's own content: a changed recipe builds anew.
+damga="$surum $(sha256sum "$0" | cut -c1-16)"
+if [ -f "$isaret" ] && [ "$(cat "$isaret")" = "$damga" ]; then exit 0; fi
 
 uclu=x86_64-w64-mingw32
 onek="$hedef/prefix"
@@ -79,5 +81,5 @@ cmake --install "$hedef/googletest" >/dev/null
 # no other Linux header reaches the cross compiler.
 ln -sfn /usr/include/rapidjson "$onek/include/rapidjson"
 
-echo "$surum" >"$isaret"
+echo "$damga" >"$isaret"
 echo "build-deps: done in $hedef" >&2

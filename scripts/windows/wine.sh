@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Debian's 64-bit Wine, quietly and with no
-# prompt to install Mono or Gecko, in the prefix PREFIX (made on first use).
+# prompt to install Mono or Gecko (nor menu entries in the home folder), in
+# the prefix PREFIX (made on first use).
 #   scripts/windows/wine.sh PREFIX PROGRAM [ARGS...]
 #   scripts/windows/wine.sh PREFIX --wait | --kill | --persist   (its wineserver)
 # The program's output reaches the caller only once it has ended: Wine's own
@@ -8,7 +9,7 @@
 # output, and would otherwise keep a reader such as CTest waiting on the pipe.
 set -euo pipefail
 WINEPREFIX=$(realpath -m "$1")
-export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 shift
 case "${1:-}" in
   --wait) exec /usr/lib/wine/wineserver64 -w ;;
