@@ -105,13 +105,19 @@ class OrtakAltDizi {
             if (bayt < 0x80) {
                 k = sorgu_.kucuk[bayt];
                 ++i;
+            } else if (bayt >= 0xC0 && bayt < 0xE0 && i + 1 < aday.size() &&
+                       (static_cast<unsigned char>(aday[i + 1]) & 0xC0) == 0x80) {
+                // Two bytes (the Turkish letters): decoded here.
+                k = sorgu_.kucuk[((bayt & 0x1F) << 6) |
+                                 (static_cast<unsigned char>(aday[i + 1]) & 0x3F)];
+                i += 2;
             } else {
                 k = sorgu_.kimlik(siradaki_kod_noktasi(aday, i));
             }
             const std::uint64_t u = v & eslesme[k];  // none for k == 0
             v = (v + u) | (v ^ u);
             // Each character still to come adds at most one.
-            if (++islenen % 8 == 0 && lcs(v) + (a_uzunluk - std::min(islenen, a_uzunluk)) < gereken)
+            if (++islenen % 4 == 0 && lcs(v) + (a_uzunluk - std::min(islenen, a_uzunluk)) < gereken)
                 return 0;
         }
         return lcs(v);
