@@ -4,12 +4,17 @@
 # both. Usage: scripts/with-display.sh COMMAND [ARGS...]
 set -euo pipefail
 
-numara=90
-while [ -e "/tmp/.X${numara}-lock" ] || [ -e "/tmp/.X11-unix/X${numara}" ]; do numara=$((numara + 1)); done
-export DISPLAY=":${numara}"
-
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/tmp/yanitor-xvfb-$numara.log 2>&1 &
+# Xvfb picks a free display itself and reports its number, so that runs
+# started side by side never share one.
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/tmp/yanitor-xvfb-$$.log 2>&1 &
 xvfb=$!
+numara=""
+read -r -t 20 numara <"$fifo" || true
+rm -f "$fifo"
+[ -n "$numara" ] || { echo "with-display: Xvfb did not start" >&2; kill "$xvfb" 2>/dev/null; exit 1; }
+export DISPLAY=":${numara}"
 openbox_pid=""
 temizle() {
   [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null || true
@@ -18,13 +23,9 @@ temizle() {
 }
 trap temizle EXIT
 
-for _ in $(seq 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { echo "with-display: Xvfb did not start" >&2; exit 1; }
+xdpyinfo >/dev/null 2>&1 || { echo "with-display: no X server on $DISPLAY" >&2; exit 1; }
 
-openbox --sm-disable >/tmp/yanitor-openbox-$numara.log 2>&1 &
+openbox --sm-disable >/tmp/yanitor-openbox-$$.log 2>&1 &
 openbox_pid=$!
 sleep 0.5
 

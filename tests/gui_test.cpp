@@ -29,9 +29,12 @@ class Pencere : public test::GeciciKlasor {
         // Tests' own helpers, in Tcl. A dialog answerer waits until the
         // dialog is on screen, notes what it sees, then acts.
         betik(R"(
-            proc ogretmeyi_yanitla {islem metin} {
-                if {![winfo exists .ogretme] || ![winfo ismapped .ogretme]} {
-                    after 20 [list ogretmeyi_yanitla $islem $metin]
+            proc ogretmeyi_yanitla {islem metin {deneme 0}} {
+                # Waits for the dialog to be mapped, but acts on it after 5 s
+                # anyway, so that a missing map cannot hang the test.
+                if {![winfo exists .ogretme] ||
+                        (![winfo ismapped .ogretme] && $deneme < 250)} {
+                    after 20 [list ogretmeyi_yanitla $islem $metin [incr deneme]]
                     return
                 }
                 update
@@ -102,6 +105,12 @@ class Pencere : public test::GeciciKlasor {
         sor(soru);
     }
 
+    // A text as written to a file: the platform's line ends.
+    static std::string satirlar(std::string_view metin) {
+        std::string sonuc;
+        for (const char c : metin) c == '\n' ? sonuc += satir_sonu : sonuc += c;
+        return sonuc;
+    }
     std::string sohbet() { return cagir({".text_frame.text_area", "get", "1.0", "end-1c"}); }
     std::string girdi() { return cagir({".entry", "get"}); }
     // Destroying the main window also removes Tk's commands.
@@ -246,8 +255,8 @@ TEST_F(Pencere, TeachingDialogStoresTheAnswerAndUsesItAtOnce) {
     EXPECT_EQ(sohbet(), std::string("Siz: Başkent neresi?\n") + bilmiyorum + tesekkur);
     EXPECT_EQ(girdi(), "");
     EXPECT_EQ(oku("veritabani.json"),
-              "{\n  \"sorular\": [\n    {\n      \"soru\": \"Ba\\u015fkent neresi?\",\n"
-              "      \"cevap\": \"Ankara \\ud83d\\ude00\"\n    }\n  ]\n}");
+              satirlar("{\n  \"sorular\": [\n    {\n      \"soru\": \"Ba\\u015fkent neresi?\",\n"
+                       "      \"cevap\": \"Ankara \\ud83d\\ude00\"\n    }\n  ]\n}"));
 
     sor("Başkent neresi");
     EXPECT_EQ(sohbet(), std::string("Siz: Başkent neresi?\n") + bilmiyorum + tesekkur +
@@ -420,6 +429,10 @@ class Kayit : public Pencere {
             proc tk_getSaveFile {args} { lappend ::kaydetme_cagrilari $args; return $::kaydetme_yolu }
         )");
     }
+    static std::string utf8(const std::filesystem::path& yol) {
+        const std::u8string u8 = yol.u8string();
+        return {u8.begin(), u8.end()};
+    }
     void kaydet(const std::string& yol) {
         Tcl_SetVar2Ex(tcl_, "kaydetme_yolu", nullptr, tcl_metni(yol).get(), TCL_GLOBAL_ONLY);
         cagir({".save_button", "invoke"});
@@ -431,17 +444,17 @@ TEST_F(Kayit, SavesTheWholeTextWithItsFinalLineFeed) {
     baslat();
     sor("şarkı");
     cagir({".text_frame.text_area", "insert", "end", "elle yazılan"});
-    kaydet((klasor_ / "sohbet ğ.txt").string());
+    const std::filesystem::path dosya = klasor_ / u8"sohbet ğ.txt";
+    kaydet(utf8(dosya));
     EXPECT_EQ(betik("llength $::kaydetme_cagrilari"), "1");
     EXPECT_EQ(betik("lindex $::kaydetme_cagrilari 0"),
               "-parent . -filetypes {{{Text Files} *.txt}} -defaultextension .txt");
-    EXPECT_EQ(oku("sohbet ğ.txt"),
-              std::string("Siz: şarkı\nYanitor: 🎵 la\nelle yazılan") + satir_sonu.data());
+    EXPECT_EQ(oku(dosya), satirlar("Siz: şarkı\nYanitor: 🎵 la\nelle yazılan\n"));
 
     sor("şarkı");
-    kaydet((klasor_ / "sohbet ğ.txt").string());
-    EXPECT_EQ(oku("sohbet ğ.txt"),
-              std::string("Siz: şarkı\nYanitor: 🎵 la\nelle yazılanSiz: şarkı\nYanitor: 🎵 la\n\n"));
+    kaydet(utf8(dosya));
+    EXPECT_EQ(oku(dosya),
+              satirlar("Siz: şarkı\nYanitor: 🎵 la\nelle yazılanSiz: şarkı\nYanitor: 🎵 la\n\n"));
 }
 
 TEST_F(Kayit, ClearThenSaveWritesOneLineFeed) {
@@ -451,7 +464,7 @@ TEST_F(Kayit, ClearThenSaveWritesOneLineFeed) {
     EXPECT_EQ(sohbet(), "");
     EXPECT_EQ(girdi(), "");
     kaydet("bos.txt");
-    EXPECT_EQ(oku("bos.txt"), "\n");
+    EXPECT_EQ(oku("bos.txt"), satirlar("\n"));
     EXPECT_EQ(pencere_->belge()["sorular"].Size(), 1u);  // clearing does not undo teaching
 }
 
