@@ -162,18 +162,21 @@ TEST_F(Pencere, WidgetsTextsColoursAndPacking) {
         EXPECT_EQ(betik(std::string(d.yol) + " cget -bg"), d.arka);
         EXPECT_EQ(betik(std::string(d.yol) + " cget -fg"), "white");
     }
-    EXPECT_EQ(betik(".label cget -text"), "Siz:");
-    EXPECT_EQ(betik("winfo class .entry"), "Entry");
-    EXPECT_EQ(betik(".entry cget -width"), "60");
-    EXPECT_EQ(betik("winfo class .text_frame.text_area"), "Text");
-    EXPECT_EQ(betik(".text_frame.text_area cget -width"), "60");
-    EXPECT_EQ(betik(".text_frame.text_area cget -height"), "15");
-    EXPECT_EQ(betik(".text_frame.text_area cget -wrap"), "char");
-    EXPECT_EQ(betik(".text_frame.text_area cget -state"), "normal");
-    EXPECT_EQ(betik("pack slaves .text_frame"), ".text_frame.scrollbar .text_frame.text_area");
-    EXPECT_EQ(betik("dict get [pack info .text_frame.scrollbar] -side"), "right");
-    EXPECT_EQ(betik("dict get [pack info .text_frame.scrollbar] -fill"), "y");
-    EXPECT_EQ(betik(".text_frame.scrollbar cget -orient"), "vertical");
+    const std::pair<const char*, const char*> sorgular[] = {
+        {".label cget -text", "Siz:"},
+        {"winfo class .entry", "Entry"},
+        {".entry cget -width", "60"},
+        {"winfo class .text_frame.text_area", "Text"},
+        {".text_frame.text_area cget -width", "60"},
+        {".text_frame.text_area cget -height", "15"},
+        {".text_frame.text_area cget -wrap", "char"},
+        {".text_frame.text_area cget -state", "normal"},
+        {"pack slaves .text_frame", ".text_frame.scrollbar .text_frame.text_area"},
+        {"dict get [pack info .text_frame.scrollbar] -side", "right"},
+        {"dict get [pack info .text_frame.scrollbar] -fill", "y"},
+        {".text_frame.scrollbar cget -orient", "vertical"},
+    };
+    for (const auto& [sorgu, beklenen] : sorgular) EXPECT_EQ(betik(sorgu), beklenen) << sorgu;
     EXPECT_EQ(betik("winfo height .text_frame.scrollbar"), betik("winfo height .text_frame"));
     // No widget is given the focus: at most the window manager's focus on
     // the toplevel itself.
