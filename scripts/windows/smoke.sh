@@ -27,9 +27,13 @@ unzip -q "$zip_yolu" -d "$onek/drive_c"
 [ -f "$onek/drive_c/Yanitor/yanitor.exe" ] || hata "no Yanitor/yanitor.exe in the zip"
 
 pid=""
+basarili=""
+# A failed run leaves the prefix and yanitor.log for a look; a passed one
+# frees its space.
 temizle() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   "$wine_sh" "$onek" --kill 2>/dev/null || true
+  if [ -n "$basarili" ]; then sleep 0.5; rm -rf "$onek"; fi
 }
 trap temizle EXIT
 
@@ -59,4 +63,5 @@ wait "$pid" || durum=$?
 pid=""
 [ "$durum" = 0 ] || hata "exit status $durum ($(cat "$onek/yanitor.log"))"
 [ -e "$onek/dosdevices/z:" ] && hata "Wine made a Z: drive again"
+basarili=1
 echo "ok: windows smoke (C:\\Yanitor, no Z: drive)"
