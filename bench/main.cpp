@@ -265,7 +265,8 @@ int main(int argc, char** argv) {
         sonuclar.emplace_back(n, std::move(sonuc));
     }
 
-    std::cout << "| entries | file | load | of it: parse | turn, stored question | turn, one-word "
+    std::cout << "| entries | file | load (veritabanini_yukle) | parse alone (belgeyi_ayristir) | "
+                 "turn, stored question | turn, one-word "
                  "edit | slowest answered turn | turn, new question (no answer) | plain scan, one "
                  "turn | speed-up (stored / edited / new) | rewrite | peak memory |\n"
               << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
