@@ -3,6 +3,7 @@
 #   scripts/install-deps.sh          build and run
 #   scripts/install-deps.sh test     also the tools the test suite drives
 #   scripts/install-deps.sh bench    also the benchmark library
+#   scripts/install-deps.sh windows  the cross-build for Windows and Wine
 set -euo pipefail
 
 paketler=(build-essential cmake pkg-config tcl8.6-dev tk8.6-dev rapidjson-dev)
@@ -11,6 +12,10 @@ for grup in "$@"; do
     test) paketler+=(googletest xvfb xauth xdotool openbox x11-utils fonts-dejavu-core) ;;
     bench) paketler+=(libbenchmark-dev) ;;
     sanitize) paketler+=(clang libclang-rt-14-dev) ;;
+    # mingw-w64 with posix threads (GoogleTest needs std::mutex), a host tclsh
+    # for Tcl's install step, Wine and the display tools for its tests.
+    windows) paketler+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 tcl8.6 wine64 zip unzip
+                        xvfb xauth xdotool wmctrl openbox x11-utils) ;;
     *) echo "install-deps: unknown group '$grup'" >&2; exit 2 ;;
   esac
 done

@@ -163,23 +163,23 @@ TEST_F(Veritabani, TaughtPairRoundTripsThroughTheFile) {
     ogretilen_cifti_ekle(belge, "Nasılsın? 😀", "İyiyim \"sağ ol\"\\");
     veritabanina_yaz(belge);
     EXPECT_EQ(oku("veritabani.json"),
-              "{\n"
-              "  \"once\": {\n"
-              "    \"b\": 1,\n"
-              "    \"a\": 2\n"
-              "  },\n"
-              "  \"sorular\": [\n"
-              "    {\n"
-              "      \"soru\": \"s\",\n"
-              "      \"cevap\": \"c\",\n"
-              "      \"ek\": 0\n"
-              "    },\n"
-              "    {\n"
-              "      \"soru\": \"Nas\\u0131ls\\u0131n? \\ud83d\\ude00\",\n"
-              "      \"cevap\": \"\\u0130yiyim \\\"sa\\u011f ol\\\"\\\\\"\n"
-              "    }\n"
-              "  ]\n"
-              "}");
+              satirlar("{\n"
+                       "  \"once\": {\n"
+                       "    \"b\": 1,\n"
+                       "    \"a\": 2\n"
+                       "  },\n"
+                       "  \"sorular\": [\n"
+                       "    {\n"
+                       "      \"soru\": \"s\",\n"
+                       "      \"cevap\": \"c\",\n"
+                       "      \"ek\": 0\n"
+                       "    },\n"
+                       "    {\n"
+                       "      \"soru\": \"Nas\\u0131ls\\u0131n? \\ud83d\\ude00\",\n"
+                       "      \"cevap\": \"\\u0130yiyim \\\"sa\\u011f ol\\\"\\\\\"\n"
+                       "    }\n"
+                       "  ]\n"
+                       "}"));
     const Belge tekrar = veritabanini_yukle();
     const Deger* cevap = cevabini_bul("Nasılsın? 😀", tekrar);
     ASSERT_NE(cevap, nullptr);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace yanitor::test {
 
@@ -35,6 +38,16 @@ class GeciciKlasor : public ::testing::Test {
     }
     static void yaz(const std::filesystem::path& yol, const std::string& icerik) {
         std::ofstream(yol, std::ios::binary) << icerik;
+    }
+    // A text as the program writes it to a file: the platform's line ends.
+    static std::string satirlar(std::string_view metin) {
+#ifdef _WIN32
+        std::string sonuc;
+        for (const char c : metin) c == '\n' ? sonuc += "\r\n" : sonuc += c;
+        return sonuc;
+#else
+        return std::string(metin);
+#endif
     }
     // Names in the folder other than `beklenen`, e.g. left-over temporary files.
     std::vector<std::string> klasordekiler() const {

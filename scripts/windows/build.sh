@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 derleme=$(mkdir -p "${1:-build-windows}" && cd "${1:-build-windows}" && pwd)
 isler=$(nproc 2>/dev/null || echo 2)
 
-scripts/windows/install-deps.sh
+scripts/install-deps.sh windows
 scripts/windows/build-deps.sh "$derleme/deps"
 cmake -S . -B "$derleme" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DYANITOR_WINDOWS_DEPS="$derleme/deps/prefix" -DCMAKE_BUILD_TYPE=Release >/dev/null
