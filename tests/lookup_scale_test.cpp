@@ -150,5 +150,38 @@ TEST(BuyukBilgiTabani, LongTextsOverFewLettersMatchPlainScan) {
     }
 }
 
+// Candidates with bytes a parser would refuse: overlong forms that decode
+// to the same letters as the typed text's, lead bytes without their
+// continuation, bytes that are never UTF-8. The measure works on what they
+// decode to, and so must the bounds. (Continuation bytes outside a sequence
+// are left out: the lengths are counted without decoding, see lookup.h.)
+TEST(BuyukBilgiTabani, OddBytesMatchPlainScan) {
+    static const char* const parcalar[] = {
+        "a",        "b",    "ı",   "ş", " ", "\xC1\xA1", "\xE0\x81\xA2", "\xF0\x80\x81\xA1",
+        "\xC0\xA0", "\xC4", "\xFF"};
+    static const char* const harfler[] = {"a", "b", "ı", "ş", " "};
+    ornek::Rastgele r(11);
+    std::vector<std::string> sorular;
+    for (int k = 0; k < 300; ++k) {
+        std::string m;
+        for (std::size_t n = 1 + r.sayi(30); n > 0; --n) m += parcalar[r.sayi(std::size(parcalar))];
+        sorular.push_back(std::move(m));
+    }
+    const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
+    for (int k = 0; k < 60; ++k) {
+        std::string soru;
+        for (std::size_t n = 12 + r.sayi(20); n > 0; --n)
+            soru += harfler[r.sayi(std::size(harfler))];
+        const auto puanlar = duz_tarama(soru, sorular);
+        for (const auto& [en_cok, esik] :
+             {std::pair<std::size_t, double>{1, 0.0}, {3, 0.3}, {1, 0.6}}) {
+            const auto bulunan = yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
+            ASSERT_EQ(std::vector<std::string>(bulunan.begin(), bulunan.end()),
+                      ilkleri(puanlar, en_cok, esik))
+                << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace yanitor

@@ -25,6 +25,9 @@ double benzerlik_orani(std::string_view a, std::string_view b);
 // longest common subsequence) cannot reach the cutoff or the results found so
 // far never has its blocks computed. A few candidates that share the longest
 // beginning and end with `soru` are scored first, to raise that bar early.
+// The bounds count characters as kod_noktasi_sayisi does, which is what
+// decoding gives for every text a JSON parser or Tcl hands over; only a
+// continuation byte outside any sequence would be counted differently.
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     const std::vector<std::string_view>& adaylar,
                                                     std::size_t en_cok, double esik);
