@@ -2,6 +2,7 @@
 // The steps follow Tk's own application start, without Tk_Main, which would
 // read a command line; Yanitor reads none.
 #include <iostream>
+#include <utility>
 
 #include "gui/chatbot_gui.h"
 #include "gui/tcl_call.h"
@@ -14,11 +15,19 @@ int main(int, char** argv) {
 #ifdef _WIN32
     // Windows: nothing is installed, so Tcl and Tk take their scripts from
     // the lib/ folder shipped beside yanitor.exe (lib/tcl8.6, lib/tk8.6).
-    Tcl_Eval(yorumlayici,
-             "set ::yanitor_lib [file join [file dirname [info nameofexecutable]] lib]\n"
-             "set ::tcl_library [file join $::yanitor_lib tcl8.6]\n"
-             "set ::tk_library [file join $::yanitor_lib tk8.6]\n"
-             "unset ::yanitor_lib");
+    try {
+        using yanitor::tcl_cagir;
+        const yanitor::TclNesnesi program(Tcl_NewStringObj(Tcl_GetNameOfExecutable(), -1));
+        const yanitor::TclNesnesi klasor = tcl_cagir(yorumlayici, {"file", "dirname", program});
+        const std::pair<const char*, const char*> kutuphaneler[] = {{"tcl_library", "tcl8.6"},
+                                                                    {"tk_library", "tk8.6"}};
+        for (const auto& [degisken, alt_klasor] : kutuphaneler)
+            Tcl_SetVar2Ex(yorumlayici, degisken, nullptr,
+                          tcl_cagir(yorumlayici, {"file", "join", klasor, "lib", alt_klasor}).get(),
+                          TCL_GLOBAL_ONLY);
+    } catch (const std::exception& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+    }
 #endif
     if (Tcl_Init(yorumlayici) != TCL_OK || Tk_Init(yorumlayici) != TCL_OK) {
         std::cerr << "yanitor: " << Tcl_GetStringResult(yorumlayici) << '\n';
