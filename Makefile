@@ -26,6 +26,9 @@ bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DYANITOR_BUILD_BENCH=ON -DYANITOR_BUILD_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD)-bench -j$(JOBS) --target yanitor_bench
 	./$(BUILD)-bench/bench/yanitor_bench $(BENCH_ARGS)
+	scripts/install-deps.sh test
+	cmake --build $(BUILD)-bench -j$(JOBS) --target yanitor
+	bench/startup.sh $(BUILD)-bench $(BUILD)-bench
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer:
 # any report fails its test. Only outside libraries are suppressed (tests/*.supp).

@@ -2,7 +2,6 @@
 # Installs the Debian packages Yanitor needs, and only those that are missing.
 #   scripts/install-deps.sh          build and run
 #   scripts/install-deps.sh test     also the tools the test suite drives
-#   scripts/install-deps.sh bench    also the benchmark library
 #   scripts/install-deps.sh windows  the cross-build for Windows and Wine
 set -euo pipefail
 
@@ -10,7 +9,6 @@ paketler=(build-essential cmake pkg-config tcl8.6-dev tk8.6-dev rapidjson-dev)
 for grup in "$@"; do
   case "$grup" in
     test) paketler+=(googletest xvfb xauth xdotool openbox x11-utils fonts-dejavu-core) ;;
-    bench) paketler+=(libbenchmark-dev) ;;
     sanitize) paketler+=(clang libclang-rt-14-dev) ;;
     # mingw-w64 with posix threads (GoogleTest needs std::mutex), a host tclsh
     # for Tcl's install step, Wine and the display tools for its tests.
