@@ -393,6 +393,28 @@ TEST_F(Pencere, FailedRewriteIsReportedAndThePairStillAnswers) {
                             "Siz: Hava nasıl?\nYanitor: Güneşli\n");
 }
 
+#ifndef _WIN32
+TEST_F(Pencere, FullDiskDuringRewriteKeepsTheOldFile) {
+    const std::string eski = R"({"sorular": [{"soru": "eski soru", "cevap": "eski cevap"}]})";
+    yaz("veritabani.json", eski);
+    baslat();
+    {
+        const test::DosyaBoyutuSiniri disk_dolu(100);
+        ogret("Kaç yaşındasın?", std::string(500, 'x'));
+    }
+    EXPECT_EQ(oku("veritabani.json"), eski);
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+    const std::string mesaj = betik("lindex $::mesajlar 0");
+    EXPECT_NE(mesaj.find("veritabani.json yazılamadı: "), std::string::npos) << mesaj;
+    EXPECT_NE(mesaj.find("önceki içeriği değişmedi"), std::string::npos) << mesaj;
+    EXPECT_EQ(girdi(), "Kaç yaşındasın?");
+
+    sor("Kaç yaşındasın?");
+    EXPECT_EQ(sohbet(), std::string("Siz: Kaç yaşındasın?\n") + bilmiyorum +
+                            "Siz: Kaç yaşındasın?\nYanitor: " + std::string(500, 'x') + "\n");
+}
+#endif
+
 TEST_F(Pencere, DocumentOfAnotherShapeEndsTheTurn) {
     for (const char* json :
          {"[]", R"({"sorular": [{"cevap": "soru yok"}]})", R"({"sorular": [{"soru": "a"}]})"}) {
@@ -456,6 +478,19 @@ TEST_F(Kayit, SavesTheWholeTextWithItsFinalLineFeed) {
     kaydet(utf8(dosya));
     EXPECT_EQ(oku(dosya),
               satirlar("Siz: şarkı\nYanitor: 🎵 la\nelle yazılanSiz: şarkı\nYanitor: 🎵 la\n\n"));
+}
+
+TEST_F(Kayit, AnyFileNameIsUsedVerbatim) {
+    baslat();
+    for (const std::u8string ad :
+         {u8"[exec touch x] $y {z}.txt", u8"\u05E9\u05DC\u05D5\u05DD e\u0301 😀.log", u8"sohbet"}) {
+        const std::filesystem::path dosya = klasor_ / ad;
+        SCOPED_TRACE(utf8(dosya));
+        kaydet(utf8(dosya));
+        EXPECT_EQ(oku(dosya), satirlar("\n"));
+    }
+    EXPECT_FALSE(std::filesystem::exists("x"));
+    EXPECT_EQ(betik("set ::mesajlar"), "");
 }
 
 TEST_F(Kayit, ClearThenSaveWritesOneLineFeed) {

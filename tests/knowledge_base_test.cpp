@@ -7,10 +7,6 @@
 
 #include "temp_dir.h"
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
 namespace yanitor {
 namespace {
 
@@ -208,34 +204,13 @@ TEST_F(Veritabani, FailedRewriteLeavesNoTemporaryFile) {
 }
 
 #ifndef _WIN32
-// A file size limit makes every write past it fail, as a full disk would,
-// even for root.
-class DosyaBoyutuSiniri {
-  public:
-    explicit DosyaBoyutuSiniri(rlim_t bayt) {
-        getrlimit(RLIMIT_FSIZE, &onceki_);
-        eski_isleyici_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit yeni = onceki_;
-        yeni.rlim_cur = bayt;
-        setrlimit(RLIMIT_FSIZE, &yeni);
-    }
-    ~DosyaBoyutuSiniri() {
-        setrlimit(RLIMIT_FSIZE, &onceki_);
-        std::signal(SIGXFSZ, eski_isleyici_);
-    }
-
-  private:
-    rlimit onceki_{};
-    void (*eski_isleyici_)(int) = nullptr;
-};
-
 TEST_F(Veritabani, FailedWriteMidwayKeepsOldContent) {
     const std::string eski = R"({"sorular": [{"soru": "eski", "cevap": "kayıt"}]})";
     yaz("veritabani.json", eski);
     Belge belge = veritabanini_yukle();
     ogretilen_cifti_ekle(belge, std::string(4000, 'x'), "b");
     {
-        const DosyaBoyutuSiniri sinir(1000);
+        const test::DosyaBoyutuSiniri sinir(1000);
         try {
             veritabanina_yaz(belge);
             ADD_FAILURE() << "the write did not fail";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace yanitor::test {
 
@@ -63,5 +69,29 @@ class GeciciKlasor : public ::testing::Test {
   private:
     std::filesystem::path onceki_;
 };
+
+#ifndef _WIN32
+// A file size limit makes every write past it fail, as a full disk would,
+// even for root.
+class DosyaBoyutuSiniri {
+  public:
+    explicit DosyaBoyutuSiniri(rlim_t bayt) {
+        getrlimit(RLIMIT_FSIZE, &onceki_);
+        eski_isleyici_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit yeni = onceki_;
+        yeni.rlim_cur = bayt;
+        setrlimit(RLIMIT_FSIZE, &yeni);
+    }
+    ~DosyaBoyutuSiniri() {
+        setrlimit(RLIMIT_FSIZE, &onceki_);
+        std::signal(SIGXFSZ, eski_isleyici_);
+    }
+
+  private:
+    rlimit onceki_{};
+    void (*eski_isleyici_)(int) = nullptr;
+};
+
+#endif
 
 }  // namespace yanitor::test
