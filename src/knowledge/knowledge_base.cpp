@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <system_error>
 
@@ -719,10 +720,6 @@ std::string yazili_bicim(const Deger& deger, std::string_view satir) {
     deger_yaz(cikti, deger, satir, true);
     cikti.bitir();
     return sonuc;
-}
-
-void dosyayi_degistir(const std::filesystem::path& yol, std::string_view icerik) {
-    atomik_yaz(yol, "yazılamadı", [&](auto& bosalt) { bosalt(icerik); });
 }
 
 void veritabanina_yaz(const Belge& veriler) {

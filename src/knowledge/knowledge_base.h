@@ -5,7 +5,6 @@
 
 #include <rapidjson/document.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,11 +62,6 @@ void veritabanina_yaz(const Belge& veriler);
 // order, the platform's line ends, no final line break.
 std::string yazili_bicim(const Deger& deger, std::string_view satir_sonu = yanitor::satir_sonu);
 
-// Writes `icerik` to `yol` through a temporary file in the same folder that is
-// flushed to disk and renamed over `yol`, so that `yol` is at every moment
-// either its old or its new content. Throws VeritabaniHatasi with `ad` in the
-// message.
-void dosyayi_degistir(const std::filesystem::path& yol, std::string_view icerik);
 
 // --- The shape the question turn relies on. Each throws BicimHatasi. ---
 

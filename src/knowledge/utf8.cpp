@@ -32,29 +32,4 @@ std::size_t kod_noktasi_sayisi(std::string_view metin) {
     return metin.size() - devam;
 }
 
-void utf8_ekle(char32_t kod, std::string& hedef) {
-    if (kod < 0x80) {
-        hedef.push_back(static_cast<char>(kod));
-    } else if (kod < 0x800) {
-        hedef.push_back(static_cast<char>(0xC0 | (kod >> 6)));
-        hedef.push_back(static_cast<char>(0x80 | (kod & 0x3F)));
-    } else if (kod < 0x10000) {
-        hedef.push_back(static_cast<char>(0xE0 | (kod >> 12)));
-        hedef.push_back(static_cast<char>(0x80 | ((kod >> 6) & 0x3F)));
-        hedef.push_back(static_cast<char>(0x80 | (kod & 0x3F)));
-    } else {
-        hedef.push_back(static_cast<char>(0xF0 | (kod >> 18)));
-        hedef.push_back(static_cast<char>(0x80 | ((kod >> 12) & 0x3F)));
-        hedef.push_back(static_cast<char>(0x80 | ((kod >> 6) & 0x3F)));
-        hedef.push_back(static_cast<char>(0x80 | (kod & 0x3F)));
-    }
-}
-
-std::string utf8_olarak(std::u32string_view metin) {
-    std::string sonuc;
-    sonuc.reserve(metin.size());
-    for (const char32_t kod : metin) utf8_ekle(kod, sonuc);
-    return sonuc;
-}
-
 }  // namespace yanitor
