@@ -31,6 +31,25 @@ struct Sorgu {
         const auto bulunan = buyuk.find(kod);
         return bulunan == buyuk.end() ? 0 : bulunan->second;
     }
+
+    // The number of the character at metin[i], advancing i past it. ASCII and
+    // two-byte characters (the Turkish letters) are decoded here directly:
+    // this runs for every character of every candidate.
+    Kimlik siradaki_kimlik(std::string_view metin, std::size_t& i) const {
+        const auto bayt = static_cast<unsigned char>(metin[i]);
+        if (bayt < 0x80) {
+            ++i;
+            return kucuk[bayt];
+        }
+        if (bayt >= 0xC0 && bayt < 0xE0 && i + 1 < metin.size() &&
+            (static_cast<unsigned char>(metin[i + 1]) & 0xC0) == 0x80) {
+            const Kimlik k =
+                kucuk[((bayt & 0x1F) << 6) | (static_cast<unsigned char>(metin[i + 1]) & 0x3F)];
+            i += 2;
+            return k;
+        }
+        return kimlik(siradaki_kod_noktasi(metin, i));
+    }
 };
 
 Sorgu sorgu_hazirla(std::string_view b) {
@@ -100,20 +119,7 @@ class OrtakAltDizi {
         std::uint64_t v = ~std::uint64_t{0};
         std::size_t islenen = 0;
         for (std::size_t i = 0; i < aday.size();) {
-            const auto bayt = static_cast<unsigned char>(aday[i]);
-            Kimlik k;
-            if (bayt < 0x80) {
-                k = sorgu_.kucuk[bayt];
-                ++i;
-            } else if (bayt >= 0xC0 && bayt < 0xE0 && i + 1 < aday.size() &&
-                       (static_cast<unsigned char>(aday[i + 1]) & 0xC0) == 0x80) {
-                // Two bytes (the Turkish letters): decoded here.
-                k = sorgu_.kucuk[((bayt & 0x1F) << 6) |
-                                 (static_cast<unsigned char>(aday[i + 1]) & 0x3F)];
-                i += 2;
-            } else {
-                k = sorgu_.kimlik(siradaki_kod_noktasi(aday, i));
-            }
+            const Kimlik k = sorgu_.siradaki_kimlik(aday, i);
             const std::uint64_t u = v & eslesme[k];  // none for k == 0
             v = (v + u) | (v ^ u);
             // Each character still to come adds at most one.
@@ -254,8 +260,7 @@ std::size_t gereken_eslesme(double esik, std::size_t a_uzunluk, std::size_t b_uz
 
 void kimliklere_cevir(std::string_view metin, const Sorgu& sorgu, std::vector<Kimlik>& hedef) {
     hedef.clear();
-    for (std::size_t i = 0; i < metin.size();)
-        hedef.push_back(sorgu.kimlik(siradaki_kod_noktasi(metin, i)));
+    for (std::size_t i = 0; i < metin.size();) hedef.push_back(sorgu.siradaki_kimlik(metin, i));
 }
 
 // Bytes at the start plus bytes at the end that `a` and `b` share (the two
@@ -375,11 +380,13 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
     // word changed). This choice only changes how fast the search is.
     for (const std::string_view aday : adaylar)
         if (aday == soru && 1.0 >= esik) ekle({1.0, aday});
-    if (en_iyiler.size() == en_cok && en_iyiler.back().oran == 1.0) {
+    const auto sonuclar = [&] {
         std::vector<std::string_view> sonuc;
+        sonuc.reserve(en_iyiler.size());
         for (const Sonuc& s : en_iyiler) sonuc.push_back(s.metin);
         return sonuc;
-    }
+    };
+    if (en_iyiler.size() == en_cok && en_iyiler.back().oran == 1.0) return sonuclar();
     // The same pass counts the candidates' lengths, so that the bound from
     // the lengths needs no second look at the texts.
     Tohumlar tohumlar;
@@ -467,14 +474,7 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
         if (lcs) altdizi.basla();
         bool yetmez = false;
         for (std::size_t i = 0; i < aday.size();) {
-            const auto bayt = static_cast<unsigned char>(aday[i]);
-            Kimlik k;
-            if (bayt < 0x80) {
-                k = sorgu.kucuk[bayt];
-                ++i;
-            } else {
-                k = sorgu.kimlik(siradaki_kod_noktasi(aday, i));
-            }
+            const Kimlik k = sorgu.siradaki_kimlik(aday, i);
             const bool var = kalan_sayilar[k] != 0;
             kalan_sayilar[k] -= var;
             eksik += !var;
@@ -509,10 +509,7 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
         puanla(sira);
     }
 
-    std::vector<std::string_view> sonuc;
-    sonuc.reserve(en_iyiler.size());
-    for (const Sonuc& s : en_iyiler) sonuc.push_back(s.metin);
-    return sonuc;
+    return sonuclar();
 }
 
 std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
