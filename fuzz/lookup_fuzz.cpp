@@ -1,8 +1,9 @@
 // The lookup against a deliberately plain reference. The input bytes become
 // texts over a small alphabet (Turkish letters, a space, an emoji), so that
 // repeated characters, tied blocks and ratios exactly at a cutoff are common:
-// the first text is the typed question, the others the stored ones.
-#include <algorithm>
+// the first text is the typed question, the others the stored ones. Texts can
+// be doubled, so questions reach past 64 and 512 characters, where the search
+// works with several machine words per row.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,55 +11,9 @@
 #include <vector>
 
 #include "knowledge/lookup.h"
-#include "knowledge/utf8.h"
+#include "plain_lookup.h"
 
 namespace {
-
-// --- The reference: every common block by brute force. ---
-
-struct Blok {
-    std::size_t i, j, k;
-};
-
-std::size_t duz_eslesen(const std::u32string& a, std::size_t alo, std::size_t ahi,
-                        const std::u32string& b, std::size_t blo, std::size_t bhi) {
-    if (alo >= ahi || blo >= bhi) return 0;
-    // The longest block; of equal lengths the first in a, then the first in b.
-    Blok en_iyi{alo, blo, 0};
-    for (std::size_t i = alo; i < ahi; ++i) {
-        for (std::size_t j = blo; j < bhi; ++j) {
-            std::size_t k = 0;
-            while (i + k < ahi && j + k < bhi && a[i + k] == b[j + k]) ++k;
-            if (k > en_iyi.k) en_iyi = {i, j, k};
-        }
-    }
-    if (en_iyi.k == 0) return 0;
-    return en_iyi.k + duz_eslesen(a, alo, en_iyi.i, b, blo, en_iyi.j) +
-           duz_eslesen(a, en_iyi.i + en_iyi.k, ahi, b, en_iyi.j + en_iyi.k, bhi);
-}
-
-double duz_oran(const std::string& a8, const std::string& b8) {
-    const std::u32string a = yanitor::kod_noktalarina_ayir(a8),
-                         b = yanitor::kod_noktalarina_ayir(b8);
-    if (a.empty() && b.empty()) return 1.0;
-    return 2.0 * static_cast<double>(duz_eslesen(a, 0, a.size(), b, 0, b.size())) /
-           static_cast<double>(a.size() + b.size());
-}
-
-std::vector<std::string> duz_yakinlar(const std::vector<std::pair<double, std::string>>& oranlar,
-                                      std::size_t en_cok, double esik) {
-    std::vector<std::pair<double, std::string>> uygun;
-    for (const auto& o : oranlar)
-        if (o.first >= esik) uygun.push_back(o);
-    // Higher ratio first; of equal ratios the greater text in code-point
-    // order, which for UTF-8 is byte order.
-    std::stable_sort(uygun.begin(), uygun.end(), [](const auto& x, const auto& y) {
-        return x.first != y.first ? x.first > y.first : x.second > y.second;
-    });
-    std::vector<std::string> sonuc;
-    for (std::size_t i = 0; i < uygun.size() && i < en_cok; ++i) sonuc.push_back(uygun[i].second);
-    return sonuc;
-}
 
 [[noreturn]] void dur(const std::string& soru, const std::vector<std::string>& adaylar,
                       const char* ne, std::size_t en_cok, double esik) {
@@ -67,6 +22,11 @@ std::vector<std::string> duz_yakinlar(const std::vector<std::pair<double, std::s
     for (const auto& a : adaylar) std::fprintf(stderr, "aday=\"%s\"\n", a.c_str());
     std::abort();
 }
+
+struct Metin {
+    std::string bayt;
+    std::size_t uzunluk = 0;  // in characters
+};
 
 }  // namespace
 
@@ -79,42 +39,62 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyu
                                           "\xc5\x9f" /* ş */,
                                           " ",
                                           "\xf0\x9f\x98\x80" /* 😀 */};
-    constexpr std::size_t en_uzun = 60, en_cok_aday = 40;
-    std::vector<std::string> metinler(1);
-    std::vector<std::size_t> uzunluklar(1, 0);
+    // The reference takes |a| * |b| steps per block, so the texts share a
+    // budget of characters.
+    constexpr std::size_t en_uzun = 1100, toplam_en_cok = 3000, en_cok_aday = 40;
+    std::vector<Metin> metinler(1);
+    std::size_t toplam = 0;
     for (std::size_t n = 0; n < boyut && metinler.size() <= en_cok_aday + 1; ++n) {
-        const unsigned secim = (veri[n] + 2u) % 10;  // the digits 0-7 are the letters
-        if (secim == 8) {                            // the next text
-            metinler.emplace_back();
-            uzunluklar.push_back(0);
-        } else if (secim == 9) {  // the question itself as a stored one
-            metinler.push_back(metinler.front());
-            uzunluklar.push_back(uzunluklar.front());
-        } else if (uzunluklar.back() < en_uzun) {
-            metinler.back() += harfler[secim];
-            ++uzunluklar.back();
+        Metin& son = metinler.back();
+        // In a seed file the characters '0' to ';' are the choices 0 to 11.
+        switch (const unsigned secim = veri[n] % 12u) {
+            case 8:  // the next text
+                metinler.emplace_back();
+                break;
+            case 9:  // the question itself as a stored one
+                if (toplam + metinler.front().uzunluk > toplam_en_cok) break;
+                toplam += metinler.front().uzunluk;
+                metinler.push_back(metinler.front());
+                break;
+            case 10:  // the text so far twice
+                if (2 * son.uzunluk > en_uzun || toplam + son.uzunluk > toplam_en_cok) break;
+                toplam += son.uzunluk;
+                son.bayt += son.bayt;
+                son.uzunluk *= 2;
+                break;
+            case 11:  // the question's text so far, as the start of this one
+                if (metinler.size() == 1 || son.uzunluk + metinler.front().uzunluk > en_uzun ||
+                    toplam + metinler.front().uzunluk > toplam_en_cok)
+                    break;
+                toplam += metinler.front().uzunluk;
+                son.bayt = metinler.front().bayt + son.bayt;
+                son.uzunluk += metinler.front().uzunluk;
+                break;
+            default:
+                if (son.uzunluk >= en_uzun || toplam >= toplam_en_cok) break;
+                son.bayt += harfler[secim];
+                ++son.uzunluk;
+                ++toplam;
         }
     }
-    const std::string soru = metinler.front();
-    const std::vector<std::string> adaylar(metinler.begin() + 1, metinler.end());
+    const std::string soru = metinler.front().bayt;
+    std::vector<std::string> adaylar;
+    for (std::size_t k = 1; k < metinler.size(); ++k) adaylar.push_back(metinler[k].bayt);
     const std::vector<std::string_view> gorunumler(adaylar.begin(), adaylar.end());
 
-    std::vector<std::pair<double, std::string>> oranlar;
-    for (const auto& aday : adaylar) {
-        oranlar.emplace_back(duz_oran(aday, soru), aday);
-        if (yanitor::benzerlik_orani(aday, soru) != oranlar.back().first)
-            dur(soru, {aday}, "benzerlik_orani", 0, 0);
-    }
+    const std::vector<double> oranlar = yanitor::duz_oranlar(soru, gorunumler);
+    for (std::size_t k = 0; k < adaylar.size(); ++k)
+        if (yanitor::benzerlik_orani(adaylar[k], soru) != oranlar[k])
+            dur(soru, {adaylar[k]}, "benzerlik_orani", 0, 0);
     for (const double esik : {0.0, 0.5, 0.6, 2.0 / 3.0, 1.0}) {
         for (const std::size_t en_cok : {1u, 2u, 3u, 100u}) {
-            const auto sonuc = yanitor::yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
-            if (std::vector<std::string>(sonuc.begin(), sonuc.end()) !=
-                duz_yakinlar(oranlar, en_cok, esik))
+            if (yanitor::yakin_sonuclari_getir(soru, gorunumler, en_cok, esik) !=
+                yanitor::en_iyiler(gorunumler, oranlar, en_cok, esik))
                 dur(soru, adaylar, "yakin_sonuclari_getir", en_cok, esik);
         }
     }
     const auto bulunan = yanitor::yakin_sonuc_bul(soru, gorunumler);
-    const auto beklenen = duz_yakinlar(oranlar, 1, 0.6);
+    const auto beklenen = yanitor::en_iyiler(gorunumler, oranlar, 1, 0.6);
     if (bulunan.has_value() != !beklenen.empty() || (bulunan && *bulunan != beklenen.front()))
         dur(soru, adaylar, "yakin_sonuc_bul", 1, 0.6);
     return 0;

@@ -8,64 +8,10 @@
 #include <vector>
 
 #include "knowledge/utf8.h"
+#include "plain_lookup.h"
 
 namespace yanitor {
 namespace {
-
-// --- A deliberately plain reference: every common block by brute force. ---
-
-struct Blok {
-    std::size_t i, j, k;
-};
-
-// The longest common block; among equal lengths the one starting first in a,
-// and among those the one starting first in b.
-Blok duz_en_uzun_blok(const std::u32string& a, std::size_t alo, std::size_t ahi,
-                      const std::u32string& b, std::size_t blo, std::size_t bhi) {
-    Blok en_iyi{alo, blo, 0};
-    for (std::size_t i = alo; i < ahi; ++i) {
-        for (std::size_t j = blo; j < bhi; ++j) {
-            std::size_t k = 0;
-            while (i + k < ahi && j + k < bhi && a[i + k] == b[j + k]) ++k;
-            if (k > en_iyi.k) en_iyi = {i, j, k};  // strictly longer only: earlier (i, j) wins ties
-        }
-    }
-    return en_iyi;
-}
-
-std::size_t duz_eslesen(const std::u32string& a, std::size_t alo, std::size_t ahi,
-                        const std::u32string& b, std::size_t blo, std::size_t bhi) {
-    if (alo >= ahi || blo >= bhi) return 0;
-    const Blok blok = duz_en_uzun_blok(a, alo, ahi, b, blo, bhi);
-    if (blok.k == 0) return 0;
-    return blok.k + duz_eslesen(a, alo, blok.i, b, blo, blok.j) +
-           duz_eslesen(a, blok.i + blok.k, ahi, b, blok.j + blok.k, bhi);
-}
-
-double duz_oran(std::string_view a8, std::string_view b8) {
-    const std::u32string a = kod_noktalarina_ayir(a8), b = kod_noktalarina_ayir(b8);
-    if (a.empty() && b.empty()) return 1.0;
-    return 2.0 * static_cast<double>(duz_eslesen(a, 0, a.size(), b, 0, b.size())) /
-           static_cast<double>(a.size() + b.size());
-}
-
-std::vector<std::string> duz_yakinlar(std::string_view soru,
-                                      const std::vector<std::string>& adaylar, std::size_t en_cok,
-                                      double esik) {
-    std::vector<std::pair<double, std::string>> uygun;
-    for (const auto& aday : adaylar) {
-        const double r = duz_oran(aday, soru);
-        if (r >= esik) uygun.emplace_back(r, aday);
-    }
-    // Higher ratio first; on equal ratios the greater text in code-point order
-    // (UTF-8 byte order is code-point order).
-    std::stable_sort(uygun.begin(), uygun.end(), [](const auto& x, const auto& y) {
-        return x.first != y.first ? x.first > y.first : x.second > y.second;
-    });
-    std::vector<std::string> sonuc;
-    for (std::size_t i = 0; i < uygun.size() && i < en_cok; ++i) sonuc.push_back(uygun[i].second);
-    return sonuc;
-}
 
 // --- The ratio ---
 
@@ -144,9 +90,8 @@ TEST(YakinSonuclariGetir, MatchesPlainReferenceOnRandomLists) {
         const std::vector<std::string_view> gorunumler(adaylar.begin(), adaylar.end());
         const std::size_t en_cok = sayilar[n % 4];
         const double esik = esikler[(n / 4) % 5];
-        const auto sonuc = yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
-        ASSERT_EQ(std::vector<std::string>(sonuc.begin(), sonuc.end()),
-                  duz_yakinlar(soru, adaylar, en_cok, esik))
+        ASSERT_EQ(yakin_sonuclari_getir(soru, gorunumler, en_cok, esik),
+                  duz_yakinlar(soru, gorunumler, en_cok, esik))
             << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
     }
 }

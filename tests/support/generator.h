@@ -1,5 +1,5 @@
 // A deterministic source of Turkish-like questions and answers for the
-// benchmark and the scale tests. Entry i is a pure function of i, so any
+// benchmark, the scale tests and the fuzz seeds. Entry i is a pure function of i, so any
 // entry, and any edit of one, can be made again without holding the others.
 #pragma once
 
@@ -103,7 +103,8 @@ inline std::string cumle(Rastgele& r, std::size_t hedef, char son) {
     return metin;
 }
 
-inline constexpr std::uint64_t soru_tohumu = 0x736F7275ull, cevap_tohumu = 0x63657661ull;
+inline constexpr std::uint64_t soru_tohumu = 0x736F7275ull, cevap_tohumu = 0x63657661ull,
+                           uzun_tohumu = 0x757A756Eull;
 
 // The question of entry i: about 20 to 80 characters.
 inline std::string soru(std::size_t i) {
@@ -115,6 +116,13 @@ inline std::string soru(std::size_t i) {
 inline std::string cevap(std::size_t i) {
     Rastgele r(cevap_tohumu ^ (static_cast<std::uint64_t>(i) * 0x100000001B3ull));
     return cumle(r, 12 + r.sayi(26), '.');
+}
+
+// A long question of about `uzunluk` characters (several sentences run
+// together), for entry i of a set of its own.
+inline std::string uzun_soru(std::size_t i, std::size_t uzunluk) {
+    Rastgele r(uzun_tohumu ^ (static_cast<std::uint64_t>(i) * 0x100000001B3ull));
+    return cumle(r, uzunluk > 1 ? uzunluk - 1 : 1, '?');
 }
 
 // A question a user might type instead of `metin`: one word of it replaced by
