@@ -1,43 +1,48 @@
-// The lookup on a knowledge base of generated Turkish-like questions, the
-// kind the benchmark times, against a plain scan: the ratio of every
+// The lookup on knowledge bases of generated Turkish-like questions, the
+// kind the benchmark times, against the plain scan: the ratio of every
 // candidate, nothing skipped. Whatever the search leaves out by its bounds
-// must not change a single result.
+// must not change a single result, for any kind of question a user asks.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "generator.h"
 #include "knowledge/lookup.h"
+#include "plain_lookup.h"
 
 namespace yanitor {
 namespace {
 
-// Every candidate scored; best first, equal ratios the greater text first.
-std::vector<std::pair<double, std::string>> duz_tarama(const std::string& soru,
-                                                       const std::vector<std::string>& adaylar) {
-    std::vector<std::pair<double, std::string>> puanlar;
-    for (const auto& aday : adaylar) puanlar.emplace_back(benzerlik_orani(aday, soru), aday);
-    std::stable_sort(puanlar.begin(), puanlar.end(), [](const auto& x, const auto& y) {
-        return x.first != y.first ? x.first > y.first : x.second > y.second;
-    });
-    return puanlar;
+using Secenekler = std::initializer_list<std::pair<std::size_t, double>>;
+
+// The real search against the plain scan, for each way of asking.
+void duz_taramayla_ayni(const std::string& soru, const std::vector<std::string_view>& adaylar,
+                        const AdayListesi& liste, Secenekler secenekler) {
+    const std::vector<double> oranlar = taranan_oranlar(soru, adaylar);
+    for (const auto& [en_cok, esik] : secenekler) {
+        ASSERT_EQ(yakin_sonuclari_getir(soru, liste, en_cok, esik),
+                  en_iyiler(adaylar, oranlar, en_cok, esik))
+            << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
+    }
+    const auto tek = yakin_sonuc_bul(soru, liste);
+    const auto beklenen = en_iyiler(adaylar, oranlar, 1, benzerlik_esigi);
+    ASSERT_EQ(tek ? std::vector<std::string_view>{*tek} : std::vector<std::string_view>{}, beklenen)
+        << "soru=\"" << soru << "\"";
 }
 
-// The first `en_cok` of those that reach `esik`.
-std::vector<std::string> ilkleri(const std::vector<std::pair<double, std::string>>& puanlar,
-                                 std::size_t en_cok, double esik) {
-    std::vector<std::string> sonuc;
-    for (std::size_t i = 0; i < puanlar.size() && sonuc.size() < en_cok && puanlar[i].first >= esik;
-         ++i)
-        sonuc.push_back(puanlar[i].second);
-    return sonuc;
+// Half the list made at once, the rest added one by one as taught pairs are.
+AdayListesi ogretilerek(const std::vector<std::string_view>& metinler) {
+    AdayListesi liste(std::vector<std::string_view>(
+        metinler.begin(), metinler.begin() + static_cast<std::ptrdiff_t>(metinler.size() / 2)));
+    for (std::size_t i = metinler.size() / 2; i < metinler.size(); ++i) liste.ekle(metinler[i]);
+    return liste;
 }
 
-TEST(BuyukBilgiTabani, LookupMatchesPlainScan) {
+TEST(YakinSonuclariGetir, EveryKindOfQuestionMatchesPlainScan) {
     constexpr std::size_t n = 3000;
     std::vector<std::string> sorular;
     for (std::size_t i = 0; i < n; ++i) sorular.push_back(ornek::soru(i));
@@ -45,88 +50,93 @@ TEST(BuyukBilgiTabani, LookupMatchesPlainScan) {
     for (std::size_t i = 0; i < n; i += 97) sorular.push_back(ornek::soru(i));
 
     ornek::Rastgele r(2026);
-    std::vector<std::string> sorulacaklar;
-    for (int k = 0; k < 30; ++k) sorulacaklar.push_back(ornek::soru(r.sayi(n)));
-    for (int k = 0; k < 40; ++k)
-        sorulacaklar.push_back(ornek::tek_kelime_degistir(ornek::soru(r.sayi(n)), r.sonraki()));
-    for (int k = 0; k < 10; ++k)
-        sorulacaklar.push_back(ornek::soru(n + 1000 + r.sayi(n)));  // not stored
+    struct Tur {
+        const char* ad;
+        std::vector<std::string> sorular;
+    };
+    std::vector<Tur> turler = {{"stored", {}}, {"one-word edit", {}}, {"new, end changed", {}},
+                               {"new", {}},    {"tie", {}},           {"long", {}},
+                               {"short", {}}};
+    for (int k = 0; k < 30; ++k) {
+        turler[0].sorular.push_back(ornek::soru(r.sayi(n)));
+        turler[1].sorular.push_back(
+            ornek::tek_kelime_degistir(ornek::soru(r.sayi(n)), r.sonraki()));
+        turler[2].sorular.push_back(ornek::sonunu_degistir(ornek::soru(r.sayi(n)), r.sonraki()));
+        turler[3].sorular.push_back(ornek::soru(n + 1000 + r.sayi(n)));  // not stored
+    }
     // Ties: two stored variants that the typed question matches equally well,
     // in either order in the list.
     for (int k = 0; k < 10; ++k) {
         const std::string kok = ornek::soru(r.sayi(n));
         sorular.push_back(kok + (k % 2 ? " şu" : " bu"));
         sorular.push_back(kok + (k % 2 ? " bu" : " şu"));
-        sorulacaklar.push_back(kok + " ıu");
+        turler[4].sorular.push_back(kok + " ıu");
     }
-    // Long questions (more than 64 characters need more than one machine
-    // word per row in the search), stored and typed with one word changed.
-    for (int k = 0; k < 10; ++k) {
-        const std::string uzun = ornek::soru(r.sayi(n)) + " " + ornek::soru(r.sayi(n));
+    // Long questions (past 64 and past 512 characters, where a row of the
+    // search takes several machine words), stored and typed with changes.
+    for (int k = 0; k < 12; ++k) {
+        const std::string uzun = ornek::uzun_soru(k, k % 2 ? 100 : 600);
         sorular.push_back(uzun);
-        sorulacaklar.push_back(ornek::tek_kelime_degistir(uzun, r.sonraki()));
-        sorulacaklar.push_back(uzun + " " + ornek::soru(r.sayi(n)));
+        turler[5].sorular.push_back(ornek::tek_kelime_degistir(uzun, r.sonraki()));
+        turler[5].sorular.push_back(uzun + " " + ornek::soru(r.sayi(n)));
+        turler[5].sorular.push_back(ornek::uzun_soru(1000 + k, k % 2 ? 100 : 600));
     }
     // Short questions, where the bounds from the lengths are the loosest.
     for (int k = 0; k < 10; ++k)
-        sorulacaklar.push_back(sorular[r.sayi(n)].substr(0, 1 + r.sayi(8)));
-    sorulacaklar.push_back("");
+        turler[6].sorular.push_back(sorular[r.sayi(n)].substr(0, 1 + r.sayi(8)));
+    turler[6].sorular.push_back("");
 
     const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
-    const std::pair<std::size_t, double> secenekler[] = {
-        {1, benzerlik_esigi}, {3, benzerlik_esigi}, {1, 0.0}, {2, 0.9}};
-    for (const std::string& soru : sorulacaklar) {
-        const auto puanlar = duz_tarama(soru, sorular);
-        for (const auto& [en_cok, esik] : secenekler) {
-            const auto bulunan = yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
-            ASSERT_EQ(std::vector<std::string>(bulunan.begin(), bulunan.end()),
-                      ilkleri(puanlar, en_cok, esik))
-                << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
-        }
-        const auto tek = yakin_sonuc_bul(soru, gorunumler);
-        const auto beklenen = ilkleri(puanlar, 1, benzerlik_esigi);
-        ASSERT_EQ(tek ? std::vector<std::string>{std::string(*tek)} : std::vector<std::string>{},
-                  beklenen)
-            << "soru=\"" << soru << "\"";
+    const AdayListesi liste = ogretilerek(gorunumler);
+    for (const Tur& tur : turler) {
+        SCOPED_TRACE(tur.ad);
+        for (const std::string& soru : tur.sorular)
+            duz_taramayla_ayni(soru, gorunumler, liste,
+                               {{1, benzerlik_esigi}, {3, benzerlik_esigi}, {1, 0.0}, {2, 0.9}});
     }
 }
 
-// Long texts, several questions run together: the search row of b takes
-// several machine words. The typed texts get new words at both ends and a
-// few changed inside, so that their best match has to be found by the
-// bounds, not by sharing a beginning or an end.
-TEST(BuyukBilgiTabani, LongQuestionsMatchPlainScan) {
+// Long texts, several questions run together, against long stored ones: the
+// typed texts get new words at both ends and a few changed inside, so that
+// their best match has to be found by the bounds, not by a shared start.
+TEST(YakinSonuclariGetir, LongQuestionsMatchPlainScan) {
     ornek::Rastgele r(64);
     std::vector<std::string> sorular;
-    for (int k = 0; k < 400; ++k) {
-        std::string uzun = ornek::soru(r.sayi(100000));
-        for (std::size_t parca = 1 + r.sayi(4); parca > 0; --parca) {
-            uzun += ' ';
-            uzun += ornek::soru(r.sayi(100000));
-        }
-        sorular.push_back(std::move(uzun));
-    }
+    for (int k = 0; k < 200; ++k) sorular.push_back(ornek::uzun_soru(k, 60 + r.sayi(700)));
     const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
-    for (int k = 0; k < 40; ++k) {
+    const AdayListesi liste(gorunumler);
+    for (int k = 0; k < 20; ++k) {
         std::string soru = sorular[r.sayi(sorular.size())];
         for (std::size_t d = r.sayi(8); d > 0; --d)
             soru = ornek::tek_kelime_degistir(soru, r.sonraki());
         soru = ornek::soru(r.sayi(100000)).substr(0, 5) + soru +
                ornek::soru(r.sayi(100000)).substr(0, 5);
-        const auto puanlar = duz_tarama(soru, sorular);
-        for (const auto& [en_cok, esik] :
-             {std::pair<std::size_t, double>{1, benzerlik_esigi}, {3, 0.3}}) {
-            const auto bulunan = yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
-            ASSERT_EQ(std::vector<std::string>(bulunan.begin(), bulunan.end()),
-                      ilkleri(puanlar, en_cok, esik))
-                << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
-        }
+        duz_taramayla_ayni(soru, gorunumler, liste, {{1, benzerlik_esigi}, {3, 0.3}});
+        // And one asked for the first time, of about the same length.
+        duz_taramayla_ayni(ornek::uzun_soru(5000 + k, 500 + r.sayi(200)), gorunumler, liste,
+                           {{1, benzerlik_esigi}, {2, 0.4}});
     }
 }
 
+// A question of thousands of characters among ordinary ones and a few as
+// long as itself, one of them close to it.
+TEST(YakinSonuclariGetir, VeryLongQuestionMatchesPlainScan) {
+    ornek::Rastgele r(10000);
+    std::vector<std::string> sorular;
+    for (std::size_t i = 0; i < 500; ++i) sorular.push_back(ornek::soru(i));
+    for (int k = 0; k < 4; ++k) sorular.push_back(ornek::uzun_soru(k, 3000));
+    std::string yakin = sorular.back();
+    for (int d = 0; d < 40; ++d) yakin = ornek::tek_kelime_degistir(yakin, r.sonraki());
+    const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
+    const AdayListesi liste(gorunumler);
+    duz_taramayla_ayni(yakin, gorunumler, liste, {{1, benzerlik_esigi}, {2, 0.1}});
+    duz_taramayla_ayni(ornek::uzun_soru(99, 3000), gorunumler, liste,
+                       {{1, benzerlik_esigi}, {1, 0.3}});
+}
+
 // Long texts over a few letters: ratios bunch together, so the bounds decide
-// close calls between many candidates.
-TEST(BuyukBilgiTabani, LongTextsOverFewLettersMatchPlainScan) {
+// close calls between many candidates, and the bucket counts saturate.
+TEST(YakinSonuclariGetir, LongTextsOverFewLettersMatchPlainScan) {
     static const char* const harfler[] = {"a", "b", "ı", "ş", " "};
     ornek::Rastgele r(5);
     const auto metin = [&] {
@@ -137,25 +147,18 @@ TEST(BuyukBilgiTabani, LongTextsOverFewLettersMatchPlainScan) {
     std::vector<std::string> sorular;
     for (int k = 0; k < 300; ++k) sorular.push_back(metin());
     const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
-    for (int k = 0; k < 40; ++k) {
-        const std::string soru = metin();
-        const auto puanlar = duz_tarama(soru, sorular);
-        for (const auto& [en_cok, esik] :
-             {std::pair<std::size_t, double>{1, 0.0}, {3, 0.0}, {2, 0.65}}) {
-            const auto bulunan = yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
-            ASSERT_EQ(std::vector<std::string>(bulunan.begin(), bulunan.end()),
-                      ilkleri(puanlar, en_cok, esik))
-                << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
-        }
-    }
+    const AdayListesi liste = ogretilerek(gorunumler);
+    for (int k = 0; k < 40; ++k)
+        duz_taramayla_ayni(metin(), gorunumler, liste, {{1, 0.0}, {3, 0.0}, {2, 0.65}});
 }
 
 // Candidates with bytes a parser would refuse: overlong forms that decode
 // to the same letters as the typed text's, lead bytes without their
 // continuation, bytes that are never UTF-8. The measure works on what they
-// decode to, and so must the bounds. (Continuation bytes outside a sequence
-// are left out: the lengths are counted without decoding, see lookup.h.)
-TEST(BuyukBilgiTabani, OddBytesMatchPlainScan) {
+// decode to, and so must the bounds and the summaries. (Continuation bytes
+// outside a sequence are left out: the lengths are counted without
+// decoding, see lookup.h.)
+TEST(YakinSonuclariGetir, OddBytesMatchPlainScan) {
     static const char* const parcalar[] = {
         "a",        "b",    "ı",   "ş", " ", "\xC1\xA1", "\xE0\x81\xA2", "\xF0\x80\x81\xA1",
         "\xC0\xA0", "\xC4", "\xFF"};
@@ -168,18 +171,12 @@ TEST(BuyukBilgiTabani, OddBytesMatchPlainScan) {
         sorular.push_back(std::move(m));
     }
     const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
+    const AdayListesi liste(gorunumler);
     for (int k = 0; k < 60; ++k) {
         std::string soru;
         for (std::size_t n = 12 + r.sayi(20); n > 0; --n)
             soru += harfler[r.sayi(std::size(harfler))];
-        const auto puanlar = duz_tarama(soru, sorular);
-        for (const auto& [en_cok, esik] :
-             {std::pair<std::size_t, double>{1, 0.0}, {3, 0.3}, {1, 0.6}}) {
-            const auto bulunan = yakin_sonuclari_getir(soru, gorunumler, en_cok, esik);
-            ASSERT_EQ(std::vector<std::string>(bulunan.begin(), bulunan.end()),
-                      ilkleri(puanlar, en_cok, esik))
-                << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
-        }
+        duz_taramayla_ayni(soru, gorunumler, liste, {{1, 0.0}, {3, 0.3}, {1, 0.6}});
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // --- The ratio ---
 
-TEST(BenzerlikOrani, TableOfCases) {
+TEST(BenzerlikOrani, GivesHandWorkedRatios) {
     struct Durum {
         const char* a;
         const char* b;
@@ -105,7 +105,7 @@ TEST(YakinSonuclariGetir, ResultsAreViewsOfTheCandidates) {
     EXPECT_EQ(sonuc[1].data(), adaylar[1].data());
 }
 
-TEST(YakinSonucBul, TableOfCases) {
+TEST(YakinSonucBul, PicksClosestQuestionAtOrAboveCutoff) {
     struct Durum {
         const char* soru;
         std::vector<std::string> sorular;
@@ -133,7 +133,7 @@ TEST(YakinSonucBul, TableOfCases) {
     }
 }
 
-TEST(YakinSonucBul, TenThousandCharacterQuestionIsQuick) {
+TEST(YakinSonucBul, TenThousandCharacterQuestionFindsStoredHalf) {
     std::mt19937 uretec(1);
     std::vector<std::string> sorular;
     for (int n = 0; n < 10000; ++n) sorular.push_back(rastgele_metin(uretec, 60));

@@ -8,6 +8,7 @@
 
 #include "gui/tcl_call.h"
 #include "knowledge/lookup.h"
+#include "knowledge/question_list.h"
 
 // Last: its X11 headers define macros such as Bool.
 #include <tk.h>
@@ -92,6 +93,11 @@ ChatBotGUI::ChatBotGUI(Tk_Window root_penceresi)
     tcl_cagir(tcl, {"wm", "geometry", kok, "600x600"});
 
     veritabani = veritabanini_yukle();
+    try {
+        adaylar_ = aday_listesi(veritabani);
+    } catch (const BicimHatasi&) {
+        // A document without the expected shape fails each turn instead.
+    }
 
     label = alt("label");
     entry = alt("entry");
@@ -185,8 +191,8 @@ void ChatBotGUI::soru_sor() {
     }
 
     try {
-        const std::vector<std::string_view> sorular = soru_listesi(veritabani);
-        const std::optional<std::string_view> gelen_sonuc = yakin_sonuc_bul(soru, sorular);
+        if (!adaylar_) adaylar_ = aday_listesi(veritabani);
+        const std::optional<std::string_view> gelen_sonuc = yakin_sonuc_bul(soru, *adaylar_);
         if (gelen_sonuc && !gelen_sonuc->empty()) {
             const Deger* verilecek_cevap = cevabini_bul(*gelen_sonuc, veritabani);
             if (!verilecek_cevap)
@@ -198,7 +204,7 @@ void ChatBotGUI::soru_sor() {
             // Closing the main window while the dialog was open ends the run.
             if (!pencere_duruyor()) return;
             if (yeni_cevap && !yeni_cevap->empty() && kucuk_harfle(*yeni_cevap) != "geç") {
-                ogretilen_cifti_ekle(veritabani, soru, *yeni_cevap);
+                ogretilen_cifti_ekle(veritabani, *adaylar_, soru, *yeni_cevap);
                 try {
                     veritabanina_yaz(veritabani);
                 } catch (const VeritabaniHatasi& e) {
@@ -304,8 +310,8 @@ void ChatBotGUI::sohbeti_kaydet() {
 
 Belge ChatBotGUI::veritabanini_yukle() { return yanitor::veritabanini_yukle(); }
 void ChatBotGUI::veritabanina_yaz(const Belge& veriler) { yanitor::veritabanina_yaz(veriler); }
-std::optional<std::string_view> ChatBotGUI::yakin_sonuc_bul(
-    std::string_view soru, const std::vector<std::string_view>& sorular) {
+std::optional<std::string_view> ChatBotGUI::yakin_sonuc_bul(std::string_view soru,
+                                                            const AdayListesi& sorular) {
     return yanitor::yakin_sonuc_bul(soru, sorular);
 }
 const Deger* ChatBotGUI::cevabini_bul(std::string_view soru, const Belge& veritabani) {

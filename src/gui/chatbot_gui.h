@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "knowledge/candidates.h"
 #include "knowledge/knowledge_base.h"
 
 // Tk's handle of a window, as tk.h declares it. tk.h itself stays out of this
@@ -36,8 +37,8 @@ class ChatBotGUI {
     // The knowledge base.
     static Belge veritabanini_yukle();
     static void veritabanina_yaz(const Belge& veriler);
-    static std::optional<std::string_view> yakin_sonuc_bul(
-        std::string_view soru, const std::vector<std::string_view>& sorular);
+    static std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
+                                                           const AdayListesi& sorular);
     static const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani);
 
     const Belge& belge() const { return veritabani; }
@@ -57,6 +58,10 @@ class ChatBotGUI {
     Tcl_Interp* tcl_;
     std::string kok_;
     Belge veritabani;
+    // The questions of `veritabani` for the lookup, kept for the whole run
+    // and extended by each taught pair; none while the document lacks the
+    // shape (each turn then tries again, and fails as the turn should).
+    std::optional<AdayListesi> adaylar_;
     // Widget path names.
     std::string label, entry, text_area, button, clear_button, save_button, quit_button;
 };

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
-#include <span>
 #include <string>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "knowledge/utf8.h"
 
@@ -93,17 +94,12 @@ inline std::uint32_t bit_sayisi(std::uint64_t x) {
 // multiset of characters, since it keeps their order.
 class OrtakAltDizi {
   public:
-    // Beyond this many words per row the bound costs more than it saves.
-    static constexpr std::size_t en_cok_kelime = 8;
-
     explicit OrtakAltDizi(const Sorgu& s)
         : sorgu_(s), kelime_((s.uzunluk + 63) / 64), satir_(kelime_) {
-        if (!kullanilir()) return;
         eslesme_.assign(s.sayilar.size() * kelime_, 0);
         for (std::size_t j = 0; j < s.uzunluk; ++j)
             eslesme_[s.kimlikler[j] * kelime_ + j / 64] |= std::uint64_t{1} << (j % 64);
     }
-    bool kullanilir() const { return kelime_ > 0 && kelime_ <= en_cok_kelime; }
 
     bool tek_kelime() const { return kelime_ == 1; }
 
@@ -263,85 +259,265 @@ void kimliklere_cevir(std::string_view metin, const Sorgu& sorgu, std::vector<Ki
     for (std::size_t i = 0; i < metin.size();) hedef.push_back(sorgu.siradaki_kimlik(metin, i));
 }
 
-// Bytes at the start plus bytes at the end that `a` and `b` share (the two
-// may overlap); a cheap hint of how similar they are, not a bound.
-std::size_t ortak_uc_uzunlugu(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    const auto sekiz = [](const char* p) {
-        std::uint64_t x;
-        std::memcpy(&x, p, 8);
-        return x;
-    };
-    std::size_t bas = 0, son = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time; the first differing byte is the lowest set
-        // byte of the difference from the start, the highest from the end.
-        for (; bas + 8 <= n; bas += 8) {
-            const std::uint64_t fark = sekiz(a.data() + bas) ^ sekiz(b.data() + bas);
-            if (fark != 0) {
-                bas += static_cast<std::size_t>(std::countr_zero(fark)) / 8;
-                break;
-            }
-        }
-        for (; son + 8 <= n; son += 8) {
-            const std::uint64_t fark =
-                sekiz(a.data() + a.size() - son - 8) ^ sekiz(b.data() + b.size() - son - 8);
-            if (fark != 0) {
-                son += static_cast<std::size_t>(std::countl_zero(fark)) / 8;
-                return bas + son;
-            }
-        }
-    }
-    while (bas < n && a[bas] == b[bas]) ++bas;
-    while (son < n && a[a.size() - 1 - son] == b[b.size() - 1 - son]) ++son;
-    return bas + son;
-}
-
-// The few candidates with the longest shared ends, kept while scanning; on
-// equal lengths the earlier one.
-class Tohumlar {
+// The best results so far, best first; the last one is what a further
+// candidate has to beat once the list is full.
+class EnIyiler {
   public:
-    void ekle(std::size_t puan, std::uint32_t sira) {
-        if (sayi_ == kapasite && puan <= puanlar_[sayi_ - 1]) return;
-        std::size_t k = sayi_ < kapasite ? sayi_++ : kapasite - 1;
-        for (; k > 0 && puanlar_[k - 1] < puan; --k) {
-            puanlar_[k] = puanlar_[k - 1];
-            siralar_[k] = siralar_[k - 1];
-        }
-        puanlar_[k] = puan;
-        siralar_[k] = sira;
+    EnIyiler(std::size_t en_cok, double esik) : en_cok_(en_cok), esik_(esik) {}
+
+    void ekle(double oran, std::string_view metin) {
+        const Sonuc yeni{oran, metin};
+        if (oran < esik_) return;
+        if (dolu() && !daha_iyi(yeni, liste_.back())) return;
+        if (dolu()) liste_.pop_back();
+        liste_.insert(std::upper_bound(liste_.begin(), liste_.end(), yeni, daha_iyi), yeni);
     }
-    // Their positions in the candidate list, ascending.
-    std::span<std::uint32_t> siralar() {
-        std::sort(siralar_.begin(), siralar_.begin() + static_cast<std::ptrdiff_t>(sayi_));
-        return {siralar_.data(), sayi_};
+    // The ratio a candidate has to reach to get in: on an equal ratio it
+    // might still win the tie.
+    double gecilecek() const { return dolu() ? liste_.back().oran : esik_; }
+    // Full of ratios of 1.0, which nothing beats.
+    bool kesinlesti() const { return dolu() && liste_.back().oran == 1.0; }
+    std::vector<std::string_view> metinler() const {
+        std::vector<std::string_view> sonuc;
+        sonuc.reserve(liste_.size());
+        for (const Sonuc& s : liste_) sonuc.push_back(s.metin);
+        return sonuc;
     }
 
   private:
-    static constexpr std::size_t kapasite = 8;
-    std::array<std::size_t, kapasite> puanlar_{};
-    std::array<std::uint32_t, kapasite> siralar_{};
-    std::size_t sayi_ = 0;
+    struct Sonuc {
+        double oran;
+        std::string_view metin;
+    };
+    static bool daha_iyi(const Sonuc& x, const Sonuc& y) {
+        return x.oran > y.oran || (x.oran == y.oran && x.metin > y.metin);
+    }
+    bool dolu() const { return liste_.size() == en_cok_; }
+
+    std::size_t en_cok_;
+    double esik_;
+    std::vector<Sonuc> liste_;
 };
 
-// Asks for the text of a candidate a few places ahead to be fetched into the
-// cache while this one is worked on.
-inline void onceden_getir(const std::vector<std::string_view>& adaylar, std::size_t sira) {
-#if defined(__GNUC__)
-    if (sira + 32 < adaylar.size()) __builtin_prefetch(adaylar[sira + 32].data());
+// A candidate still in the running, with an upper bound on its ratio.
+struct Aday {
+    double ust_sinir;
+    std::uint32_t sira;
+    bool operator<(const Aday& o) const { return ust_sinir < o.ust_sinir; }
+};
+
+// The smallest M that reaches a bar, by |a|, worked out once per length.
+class GerekenTablosu {
+  public:
+    GerekenTablosu(double esik, std::size_t b_uzunluk)
+        : esik_(esik),
+          b_uzunluk_(b_uzunluk),
+          tablo_(std::max<std::size_t>(2 * b_uzunluk + 64, 256), 0) {}
+    std::size_t operator()(std::size_t a_uzunluk) {
+        if (a_uzunluk >= tablo_.size()) return gereken_eslesme(esik_, a_uzunluk, b_uzunluk_);
+        std::uint32_t& g = tablo_[a_uzunluk];  // 0: not known yet
+        if (g == 0)
+            g = static_cast<std::uint32_t>(gereken_eslesme(esik_, a_uzunluk, b_uzunluk_)) + 1;
+        return g - 1;
+    }
+
+  private:
+    double esik_;
+    std::size_t b_uzunluk_;
+    std::vector<std::uint32_t> tablo_;
+};
+
+// b's characters counted in the summaries' buckets, in the order the
+// summary's bytes hold them (even buckets, then odd), at most 0x7FFF each.
+struct KovaSayilari {
+    alignas(16) std::array<std::uint16_t, kova_sayisi> sayilar{};
+    bool kullanilir = true;  // false for a b too long for 16-bit counts
+};
+
+KovaSayilari kova_sayilari(std::string_view b, std::size_t b_uzunluk) {
+    KovaSayilari k;
+    k.kullanilir = b_uzunluk <= 0x7FFF;
+    if (!k.kullanilir) return k;
+    for (std::size_t i = 0; i < b.size();) {
+        const std::size_t kova = kovasi(siradaki_kod_noktasi(b, i));
+        ++k.sayilar[kova % 2 * (kova_sayisi / 2) + kova / 2];
+    }
+    return k;
+}
+
+// An upper bound of the characters a and b share: per bucket, the smaller
+// count, a saturated count standing for any number.
+inline std::size_t kova_siniri(const Ozet& ozet, const KovaSayilari& b) {
+#if defined(__SSE2__)
+    const __m128i baytlar = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ozet.kovalar.data()));
+    const __m128i dort_bit = _mm_set1_epi8(0x0F);
+    const __m128i yarilar[2] = {_mm_and_si128(baytlar, dort_bit),
+                                _mm_and_si128(_mm_srli_epi16(baytlar, 4), dort_bit)};
+    const __m128i sifir = _mm_setzero_si128(), doymus = _mm_set1_epi16(Ozet::doymus),
+                  sonsuz = _mm_set1_epi16(0x7FFF), birler = _mm_set1_epi16(1);
+    __m128i toplam = sifir;
+    for (int y = 0; y < 2; ++y) {
+        for (int p = 0; p < 2; ++p) {
+            __m128i a = p == 0 ? _mm_unpacklo_epi8(yarilar[y], sifir)
+                               : _mm_unpackhi_epi8(yarilar[y], sifir);
+            a = _mm_or_si128(a, _mm_and_si128(_mm_cmpeq_epi16(a, doymus), sonsuz));
+            const __m128i bb =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(b.sayilar.data() + 16 * y + 8 * p));
+            toplam = _mm_add_epi32(toplam, _mm_madd_epi16(_mm_min_epi16(a, bb), birler));
+        }
+    }
+    toplam = _mm_add_epi32(toplam, _mm_shuffle_epi32(toplam, 0x4E));
+    toplam = _mm_add_epi32(toplam, _mm_shuffle_epi32(toplam, 0xB1));
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(toplam));
 #else
-    (void)adaylar;
-    (void)sira;
+    std::size_t toplam = 0;
+    for (std::size_t k = 0; k < kova_sayisi; ++k) {
+        const unsigned a = ozet.kova(k);
+        const unsigned bb = b.sayilar[k % 2 * (kova_sayisi / 2) + k / 2];
+        toplam += a == Ozet::doymus ? bb : std::min(a, bb);
+    }
+    return toplam;
 #endif
 }
 
-struct Sonuc {
-    double oran;
-    std::string_view metin;
-};
+// Asks for a text to be fetched into the cache while another is worked on.
+inline void onceden_getir(std::string_view metin) {
+#if defined(__GNUC__)
+    __builtin_prefetch(metin.data());
+#else
+    (void)metin;
+#endif
+}
 
-bool daha_iyi(const Sonuc& x, const Sonuc& y) {
-    return x.oran > y.oran || (x.oran == y.oran && x.metin > y.metin);
+// --- The stages of the search, in the order they run. ---
+
+// Candidates equal to the typed text score 1.0, which nothing else reaches:
+// a stored question is settled by this pass alone. Returns their positions.
+std::vector<std::uint32_t> esitleri_ekle(std::string_view soru, const AdayListesi& adaylar,
+                                         EnIyiler& en_iyiler) {
+    std::vector<std::uint32_t> esitler;
+    const std::vector<std::string_view>& metinler = adaylar.metinler();
+    for (std::uint32_t sira = 0; sira < metinler.size(); ++sira) {
+        if (metinler[sira] != soru) continue;
+        en_iyiler.ekle(1.0, metinler[sira]);
+        esitler.push_back(sira);
+    }
+    return esitler;
+}
+
+// The bounds from the summaries alone, no text read: M <= min(|a|, |b|), and
+// M <= the characters the two share, counted by bucket. The survivors, with
+// their bounds, in list order; `esitler` (already scored) left out.
+std::vector<Aday> ozetlerle_sinirla(const Sorgu& sorgu, std::string_view soru,
+                                    const AdayListesi& adaylar,
+                                    const std::vector<std::uint32_t>& esitler, double bar) {
+    const std::size_t b_uzunluk = sorgu.uzunluk;
+    const KovaSayilari b_kovalari = kova_sayilari(soru, b_uzunluk);
+    GerekenTablosu gereken(bar, b_uzunluk);
+    std::vector<Aday> kalanlar;
+    auto siradaki_esit = esitler.begin();
+    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
+        if (siradaki_esit != esitler.end() && *siradaki_esit == sira) {
+            ++siradaki_esit;
+            continue;
+        }
+        const std::size_t a_uzunluk = adaylar.uzunluk(sira);
+        const std::size_t g = gereken(a_uzunluk);
+        std::size_t sinir = std::min(a_uzunluk, b_uzunluk);
+        if (sinir < g) continue;
+        if (b_kovalari.kullanilir) {
+            sinir = std::min(sinir, kova_siniri(adaylar.ozet(sira), b_kovalari));
+            if (sinir < g) continue;
+        }
+        kalanlar.push_back({oran(sinir, a_uzunluk, b_uzunluk), sira});
+    }
+    return kalanlar;
+}
+
+// Scores a few candidates before the costlier bounds, to raise the bar they
+// have to reach: those with the best bounds so far (a typed question is
+// often a stored one with one word changed, which shares nearly all its
+// characters). They leave `kalanlar`. This choice only changes the speed.
+template <class Puanla>
+void tohumlari_puanla(std::vector<Aday>& kalanlar, Puanla&& puanla) {
+    constexpr std::size_t tohum_sayisi = 8;
+    if (kalanlar.size() <= tohum_sayisi) return;
+    std::array<Aday, tohum_sayisi> tohumlar;
+    std::partial_sort_copy(kalanlar.begin(), kalanlar.end(), tohumlar.begin(), tohumlar.end(),
+                           [](const Aday& x, const Aday& y) {
+                               return x.ust_sinir > y.ust_sinir ||
+                                      (x.ust_sinir == y.ust_sinir && x.sira < y.sira);
+                           });
+    for (const Aday& t : tohumlar) puanla(t.sira);
+    std::erase_if(kalanlar, [&](const Aday& a) {
+        return std::any_of(tohumlar.begin(), tohumlar.end(),
+                           [&](const Aday& t) { return t.sira == a.sira; });
+    });
+}
+
+// The tightest bound, read from the texts: the matching blocks lie in the
+// same order in both texts, so M <= their longest common subsequence, which
+// also keeps M within the characters they share. Checked every few
+// characters, so that a candidate stops as soon as it cannot reach the bar.
+void altdiziyle_sinirla(const Sorgu& sorgu, const AdayListesi& adaylar, double bar,
+                        std::vector<Aday>& kalanlar) {
+    const std::size_t b_uzunluk = sorgu.uzunluk;
+    GerekenTablosu gereken(bar, b_uzunluk);
+    OrtakAltDizi altdizi(sorgu);
+    // What is left of b's characters while a candidate is counted; slot 0
+    // (characters not in b) stays 0.
+    std::vector<std::uint32_t> kalan_sayilar(sorgu.sayilar.size());
+    std::size_t yazilan = 0;
+    for (std::size_t n = 0; n < kalanlar.size(); ++n) {
+        if (n + 16 < kalanlar.size()) onceden_getir(adaylar[kalanlar[n + 16].sira]);
+        const std::uint32_t sira = kalanlar[n].sira;
+        const std::string_view aday = adaylar[sira];
+        const std::size_t a_uzunluk = adaylar.uzunluk(sira);
+        const std::size_t g = gereken(a_uzunluk);
+        std::size_t sinir = 0;
+        if (b_uzunluk == 0) {
+            sinir = 0;
+        } else if (altdizi.tek_kelime()) {
+            sinir = altdizi.tek_kelimeyle(aday, a_uzunluk, g);
+        } else {
+            // Longer b: the exact multiset as well, cheaper per character
+            // than a row of several words.
+            const std::size_t izin = a_uzunluk - std::min(g, a_uzunluk);
+            std::size_t eksik = 0, islenen = 0;
+            std::copy(sorgu.sayilar.begin(), sorgu.sayilar.end(), kalan_sayilar.begin());
+            altdizi.basla();
+            bool yetmez = false;
+            for (std::size_t i = 0; i < aday.size() && !yetmez;) {
+                const Kimlik k = sorgu.siradaki_kimlik(aday, i);
+                const bool var = kalan_sayilar[k] != 0;
+                kalan_sayilar[k] -= var;
+                eksik += !var;
+                altdizi.ekle(k);
+                // Each character still to come adds at most one.
+                yetmez = eksik > izin ||
+                         (++islenen % 16 == 0 &&
+                          altdizi.simdiki() + (a_uzunluk - std::min(islenen, a_uzunluk)) < g);
+            }
+            sinir = yetmez ? 0 : std::min(a_uzunluk - eksik, altdizi.simdiki());
+        }
+        if (sinir < g) continue;
+        kalanlar[yazilan++] = {std::min(kalanlar[n].ust_sinir, oran(sinir, a_uzunluk, b_uzunluk)),
+                               sira};
+    }
+    kalanlar.resize(yazilan);
+}
+
+// The real ratio, best bound first, until no bound can change the result.
+template <class Puanla>
+void sinir_sirasiyla_puanla(std::vector<Aday>& kalanlar, const EnIyiler& en_iyiler,
+                            Puanla&& puanla) {
+    std::make_heap(kalanlar.begin(), kalanlar.end());
+    while (!kalanlar.empty() && kalanlar.front().ust_sinir >= en_iyiler.gecilecek()) {
+        std::pop_heap(kalanlar.begin(), kalanlar.end());
+        const std::uint32_t sira = kalanlar.back().sira;
+        kalanlar.pop_back();
+        puanla(sira);
+    }
 }
 
 }  // namespace
@@ -355,168 +531,46 @@ double benzerlik_orani(std::string_view a, std::string_view b) {
 }
 
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
-                                                    const std::vector<std::string_view>& adaylar,
-                                                    std::size_t en_cok, double esik) {
+                                                    const AdayListesi& adaylar, std::size_t en_cok,
+                                                    double esik) {
     if (en_cok == 0 || adaylar.empty()) return {};
-
-    // The best results so far, best first; the last one is what a further
-    // candidate has to beat once the list is full.
-    std::vector<Sonuc> en_iyiler;
-    const auto ekle = [&](Sonuc yeni) {
-        if (en_iyiler.size() == en_cok && !daha_iyi(yeni, en_iyiler.back())) return;
-        if (en_iyiler.size() == en_cok) en_iyiler.pop_back();
-        en_iyiler.insert(std::upper_bound(en_iyiler.begin(), en_iyiler.end(), yeni, daha_iyi),
-                         yeni);
-    };
-    const auto gecilecek = [&] {
-        return en_iyiler.size() == en_cok ? en_iyiler.back().oran : esik;
-    };
-
-    // A candidate equal to the typed text scores 1.0, which nothing else
-    // reaches: finding those first usually settles the search at once. A
-    // second pass picks a few candidates to score first, to raise the bar the
-    // bounds have to reach: those that share the longest beginning and end
-    // with the typed text (a typed question is often a stored one with one
-    // word changed). This choice only changes how fast the search is.
-    for (const std::string_view aday : adaylar)
-        if (aday == soru && 1.0 >= esik) ekle({1.0, aday});
-    const auto sonuclar = [&] {
-        std::vector<std::string_view> sonuc;
-        sonuc.reserve(en_iyiler.size());
-        for (const Sonuc& s : en_iyiler) sonuc.push_back(s.metin);
-        return sonuc;
-    };
-    if (en_iyiler.size() == en_cok && en_iyiler.back().oran == 1.0) return sonuclar();
-    // The same pass counts the candidates' lengths, so that the bound from
-    // the lengths needs no second look at the texts.
-    Tohumlar tohumlar;
-    std::vector<std::uint32_t> uzunluklar(adaylar.size());
-    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
-        onceden_getir(adaylar, sira);
-        const std::string_view aday = adaylar[sira];
-        uzunluklar[sira] = static_cast<std::uint32_t>(kod_noktasi_sayisi(aday));
-        if (aday != soru) tohumlar.ekle(ortak_uc_uzunlugu(aday, soru), sira);
-    }
+    EnIyiler en_iyiler(en_cok, esik);
+    const std::vector<std::uint32_t> esitler = esitleri_ekle(soru, adaylar, en_iyiler);
+    if (en_iyiler.kesinlesti()) return en_iyiler.metinler();
 
     const Sorgu sorgu = sorgu_hazirla(soru);
-    const std::size_t b_uzunluk = sorgu.uzunluk;
     Eslestirici eslestirici(sorgu);
     std::vector<Kimlik> a_kimlikleri;
     const auto puanla = [&](std::uint32_t sira) {
-        const std::string_view aday = adaylar[sira];
-        kimliklere_cevir(aday, sorgu, a_kimlikleri);
-        const double r =
-            oran(eslestirici.eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), b_uzunluk);
-        if (r >= esik) ekle({r, aday});
+        kimliklere_cevir(adaylar[sira], sorgu, a_kimlikleri);
+        en_iyiler.ekle(
+            oran(eslestirici.eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), sorgu.uzunluk),
+            adaylar[sira]);
     };
-    const std::span<std::uint32_t> tohum_siralari = tohumlar.siralar();
-    for (const std::uint32_t sira : tohum_siralari) puanla(sira);
 
-    // Bounds. From the lengths: M <= min(|a|, |b|). From the characters: M is
-    // at most the size of the intersection of the two multisets of characters.
-    // A candidate whose bound is below the bar cannot be among the results; on
-    // an equal bound it might still win the tie, so it stays.
-    struct Aday {
-        double ust_sinir;
-        std::uint32_t sira;
-        bool operator<(const Aday& o) const { return ust_sinir < o.ust_sinir; }
-    };
-    std::vector<Aday> kalanlar;
-    const double ilk_esik = gecilecek();
-    // The smallest M that reaches the bar, by |a|; 0: not known yet.
-    std::vector<std::uint32_t> gereken_tablosu(std::max<std::size_t>(2 * b_uzunluk + 64, 256), 0);
-    const auto gereken_bul = [&](std::size_t a_uzunluk) -> std::size_t {
-        if (a_uzunluk >= gereken_tablosu.size())
-            return gereken_eslesme(ilk_esik, a_uzunluk, b_uzunluk);
-        std::uint32_t& g = gereken_tablosu[a_uzunluk];
-        if (g == 0)
-            g = static_cast<std::uint32_t>(gereken_eslesme(ilk_esik, a_uzunluk, b_uzunluk)) + 1;
-        return g - 1;
-    };
-    // What is left of b's characters while a candidate is counted; slot 0
-    // (characters not in b) stays 0.
-    std::vector<std::uint32_t> kalan_sayilar(sorgu.sayilar.size());
-    OrtakAltDizi altdizi(sorgu);
-    // First the bound from the lengths alone, which needs no text.
-    std::vector<std::uint32_t> yeterince_uzun;
-    auto siradaki_tohum = tohum_siralari.begin();
-    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
-        if (siradaki_tohum != tohum_siralari.end() && *siradaki_tohum == sira) {
-            ++siradaki_tohum;  // already scored
-            continue;
-        }
-        const std::size_t a_uzunluk = uzunluklar[sira];
-        if (gereken_bul(a_uzunluk) <= std::min(a_uzunluk, b_uzunluk))
-            yeterince_uzun.push_back(sira);
-    }
-    for (std::size_t n = 0; n < yeterince_uzun.size(); ++n) {
-#if defined(__GNUC__)
-        if (n + 16 < yeterince_uzun.size())
-            __builtin_prefetch(adaylar[yeterince_uzun[n + 16]].data());
-#endif
-        const std::uint32_t sira = yeterince_uzun[n];
-        const std::string_view aday = adaylar[sira];
-        if (aday == soru) continue;  // already counted above
-        const std::size_t a_uzunluk = uzunluklar[sira];
-        const std::size_t gereken = gereken_bul(a_uzunluk);
-        // Characters of a that b cannot match; more than `izin` of them and
-        // the bound falls short.
-        const std::size_t izin = a_uzunluk - gereken;
-        if (altdizi.tek_kelime()) {
-            const std::size_t sinir = altdizi.tek_kelimeyle(aday, a_uzunluk, gereken);
-            if (sinir >= gereken) kalanlar.push_back({oran(sinir, a_uzunluk, b_uzunluk), sira});
-            continue;
-        }
-        // Longer b: the multiset first, which is cheaper per character.
-        std::size_t eksik = 0, islenen = 0;
-        std::copy(sorgu.sayilar.begin(), sorgu.sayilar.end(), kalan_sayilar.begin());
-        const bool lcs = altdizi.kullanilir();
-        if (lcs) altdizi.basla();
-        bool yetmez = false;
-        for (std::size_t i = 0; i < aday.size();) {
-            const Kimlik k = sorgu.siradaki_kimlik(aday, i);
-            const bool var = kalan_sayilar[k] != 0;
-            kalan_sayilar[k] -= var;
-            eksik += !var;
-            if (eksik > izin) {
-                yetmez = true;
-                break;
-            }
-            if (!lcs) continue;
-            altdizi.ekle(k);
-            // Each character still to come adds at most one to the LCS.
-            if (++islenen % 16 == 0 &&
-                altdizi.simdiki() + (a_uzunluk - std::min(islenen, a_uzunluk)) < gereken) {
-                yetmez = true;
-                break;
-            }
-        }
-        if (yetmez) continue;
-        std::size_t sinir = a_uzunluk - eksik;
-        if (lcs) {
-            sinir = std::min(sinir, altdizi.simdiki());
-            if (sinir < gereken) continue;
-        }
-        kalanlar.push_back({oran(sinir, a_uzunluk, b_uzunluk), sira});
-    }
+    std::vector<Aday> kalanlar =
+        ozetlerle_sinirla(sorgu, soru, adaylar, esitler, en_iyiler.gecilecek());
+    tohumlari_puanla(kalanlar, puanla);
+    altdiziyle_sinirla(sorgu, adaylar, en_iyiler.gecilecek(), kalanlar);
+    sinir_sirasiyla_puanla(kalanlar, en_iyiler, puanla);
+    return en_iyiler.metinler();
+}
 
-    // The real ratio, best bound first, until no bound can change the result.
-    std::make_heap(kalanlar.begin(), kalanlar.end());
-    while (!kalanlar.empty() && kalanlar.front().ust_sinir >= gecilecek()) {
-        std::pop_heap(kalanlar.begin(), kalanlar.end());
-        const std::uint32_t sira = kalanlar.back().sira;
-        kalanlar.pop_back();
-        puanla(sira);
-    }
+std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
+                                                    const std::vector<std::string_view>& adaylar,
+                                                    std::size_t en_cok, double esik) {
+    return yakin_sonuclari_getir(soru, AdayListesi(adaylar), en_cok, esik);
+}
 
-    return sonuclar();
+std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru, const AdayListesi& sorular) {
+    const auto sonuclar = yakin_sonuclari_getir(soru, sorular, 1, benzerlik_esigi);
+    if (sonuclar.empty()) return std::nullopt;
+    return sonuclar.front();
 }
 
 std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
                                                 const std::vector<std::string_view>& sorular) {
-    const auto sonuclar = yakin_sonuclari_getir(soru, sorular, 1, benzerlik_esigi);
-    if (sonuclar.empty()) return std::nullopt;
-    return sonuclar.front();
+    return yakin_sonuc_bul(soru, AdayListesi(sorular));
 }
 
 }  // namespace yanitor

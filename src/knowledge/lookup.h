@@ -1,13 +1,16 @@
 // Finding the stored question closest to a typed one, and the measure that
 // decides "closest": the Ratcliff/Obershelp ratio on code points, with its tie
-// rule. Every turn scores the typed question against every stored question;
-// nothing is kept from one call to the next.
+// rule. Every turn weighs the typed question against every stored question;
+// what is kept from one turn to the next is only the candidate list with its
+// summaries (candidates.h), never a result.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "knowledge/candidates.h"
 
 namespace yanitor {
 
@@ -20,14 +23,18 @@ double benzerlik_orani(std::string_view a, std::string_view b);
 // at most `en_cok` of them; equal ratios put the text that is greater in
 // code-point order first. The results are views of the candidates.
 //
-// Exact, but not a plain scan: a candidate whose bound on the ratio (from the
-// lengths, then from the characters the two texts share, then from their
-// longest common subsequence) cannot reach the cutoff or the results found so
-// far never has its blocks computed. A few candidates that share the longest
-// beginning and end with `soru` are scored first, to raise that bar early.
-// The bounds count characters as kod_noktasi_sayisi does, which is what
-// decoding gives for every text a JSON parser or Tcl hands over; only a
-// continuation byte outside any sequence would be counted differently.
+// Exact, but not a plain scan: a candidate whose upper bound on the ratio
+// cannot reach the cutoff or the results found so far never has its blocks
+// computed. The bounds, each tighter and costlier than the last: from the
+// lengths and the bucket counts of the summaries (no text read), then from
+// the longest common subsequence. They count characters as
+// kod_noktasi_sayisi does, which is what decoding gives for every text a
+// JSON parser or Tcl hands over; only a continuation byte outside any
+// sequence would be counted differently.
+std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
+                                                    const AdayListesi& adaylar, std::size_t en_cok,
+                                                    double esik);
+// The same for a list made for this one call (its summaries made first).
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     const std::vector<std::string_view>& adaylar,
                                                     std::size_t en_cok, double esik);
@@ -35,6 +42,7 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
 inline constexpr double benzerlik_esigi = 0.6;
 
 // The one closest stored question with a ratio of at least 0.6, or none.
+std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru, const AdayListesi& sorular);
 std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
                                                 const std::vector<std::string_view>& sorular);
 

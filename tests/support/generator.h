@@ -104,7 +104,7 @@ inline std::string cumle(Rastgele& r, std::size_t hedef, char son) {
 }
 
 inline constexpr std::uint64_t soru_tohumu = 0x736F7275ull, cevap_tohumu = 0x63657661ull,
-                           uzun_tohumu = 0x757A756Eull;
+                               uzun_tohumu = 0x757A756Eull;
 
 // The question of entry i: about 20 to 80 characters.
 inline std::string soru(std::size_t i) {
@@ -155,6 +155,26 @@ inline std::string tek_kelime_degistir(std::string_view metin, std::uint64_t toh
         sonuc += kelime;
     }
     return sonuc;
+}
+
+// A question asked like `metin` only at its start: its last third of words
+// replaced by others. Often close enough to find `metin`'s answer, often not.
+inline std::string sonunu_degistir(std::string_view metin, std::uint64_t tohum) {
+    Rastgele r(tohum);
+    std::vector<std::string_view> kelimeler;
+    std::size_t bas = 0;
+    while (bas <= metin.size()) {
+        const std::size_t son = std::min(metin.find(' ', bas), metin.size());
+        kelimeler.push_back(metin.substr(bas, son - bas));
+        bas = son + 1;
+    }
+    const std::size_t kalan = kelimeler.size() - kelimeler.size() / 3;
+    std::string sonuc;
+    for (std::size_t k = 0; k < kelimeler.size(); ++k) {
+        if (!sonuc.empty()) sonuc += ' ';
+        sonuc += k < kalan ? std::string(kelimeler[k]) : sozluk().kelime(r);
+    }
+    return sonuc + '?';
 }
 
 }  // namespace yanitor::ornek

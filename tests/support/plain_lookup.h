@@ -20,7 +20,8 @@ std::vector<std::string_view> en_iyiler(const std::vector<std::string_view>& ada
                                         double esik);
 
 // Every candidate's ratio against `soru`: by duz_oran, or by benzerlik_orani.
-std::vector<double> duz_oranlar(std::string_view soru, const std::vector<std::string_view>& adaylar);
+std::vector<double> duz_oranlar(std::string_view soru,
+                                const std::vector<std::string_view>& adaylar);
 std::vector<double> taranan_oranlar(std::string_view soru,
                                     const std::vector<std::string_view>& adaylar);
 
