@@ -1,13 +1,15 @@
-// The knowledge base at scale: load, one question turn, rewrite and peak
-// memory at 10,000, 100,000 and 1,000,000 generated entries, and the real
-// lookup beside a plain scan of the same measure.
+// The knowledge base at scale: load, every kind of question turn, rewrite and
+// peak memory at 10,000, 100,000 and 1,000,000 generated entries, and long
+// questions; each figure beside its floor or the plain scan, measured in the
+// same run, since only those ratios carry from one machine to another.
 //
 //   yanitor_bench [--klasor DIR] [SIZE...]
 //
 // Each size is measured in a process of its own (the program started again
-// with --hazirla, then --olc), so that its peak memory is its own. The result
-// is a markdown table on standard output.
+// with --hazirla, then --olc), so that its peak memory is its own; the long
+// questions in one more (--uzun). The result is markdown on standard output.
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,13 +22,14 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "generator.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/lookup.h"
+#include "knowledge/question_list.h"
+#include "plain_lookup.h"
 
 namespace {
 
@@ -37,6 +40,13 @@ double saniye_gecti(Saat::time_point bas) {
     return std::chrono::duration<double>(Saat::now() - bas).count();
 }
 
+// The value below which `oran` of the sorted values lie (nearest rank).
+double yuzdelik(std::vector<double> v, double oran) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto sira = static_cast<std::size_t>(oran * static_cast<double>(v.size()) + 0.999999);
+    return v[std::clamp<std::size_t>(sira, 1, v.size()) - 1];
+}
 double ortanca(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -53,35 +63,18 @@ long durum_kb(const std::string& ad) {
     return -1;
 }
 
-// The measure applied to every candidate, nothing skipped: the best ratio,
-// equal ratios going to the greater text.
-std::optional<std::string_view> duz_tarama(std::string_view soru,
-                                           const std::vector<std::string_view>& sorular) {
-    std::optional<std::string_view> en_iyi;
-    double en_iyi_oran = -1;
-    for (const std::string_view aday : sorular) {
-        const double r = benzerlik_orani(aday, soru);
-        if (r < benzerlik_esigi) continue;
-        if (r > en_iyi_oran || (r == en_iyi_oran && aday > *en_iyi)) {
-            en_iyi = aday;
-            en_iyi_oran = r;
-        }
-    }
-    return en_iyi;
-}
-
 struct Tur {
     double sure;
     std::optional<std::string> bulunan, cevap;
 };
 
-// One question turn as the chat window does it: the candidate list made
-// afresh, the closest question, its answer.
+// One question turn as the chat window does it, apart from the transcript:
+// the closest question in the kept candidate list, then its answer.
 template <class Arama>
-Tur tur(const Belge& veritabani, const std::string& soru, Arama&& arama) {
+Tur tur(const Belge& veritabani, const AdayListesi& adaylar, const std::string& soru,
+        Arama&& arama) {
     const auto bas = Saat::now();
-    const std::vector<std::string_view> sorular = soru_listesi(veritabani);
-    const std::optional<std::string_view> en_yakin = arama(soru, sorular);
+    const std::optional<std::string_view> en_yakin = arama(soru, adaylar);
     const Deger* cevap = en_yakin ? cevabini_bul(*en_yakin, veritabani) : nullptr;
     Tur t{saniye_gecti(bas), std::nullopt, std::nullopt};
     if (en_yakin) t.bulunan = std::string(*en_yakin);
@@ -89,8 +82,16 @@ Tur tur(const Belge& veritabani, const std::string& soru, Arama&& arama) {
     return t;
 }
 
-// Writes the generated knowledge base of `n` entries into the current folder
-// and times parsing its content. Prints "ayristir=<seconds>".
+std::optional<std::string_view> gercek(std::string_view soru, const AdayListesi& adaylar) {
+    return yakin_sonuc_bul(soru, adaylar);
+}
+std::optional<std::string_view> duz(std::string_view soru, const AdayListesi& adaylar) {
+    const auto sonuc = duz_tarama(soru, adaylar.metinler(), 1, benzerlik_esigi);
+    if (sonuc.empty()) return std::nullopt;
+    return sonuc.front();
+}
+
+// Writes the generated knowledge base of `n` entries into the current folder.
 int hazirla(std::size_t n) {
     Belge belge;
     belge.SetObject();
@@ -98,56 +99,92 @@ int hazirla(std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         ogretilen_cifti_ekle(belge, ornek::soru(i), ornek::cevap(i));
     veritabanina_yaz(belge);
-    std::ifstream dosya(veritabani_yolu, std::ios::binary);
-    const std::string icerik{std::istreambuf_iterator<char>(dosya), {}};
-    std::vector<double> sureler;
-    for (int k = 0; k < 3; ++k) {
-        const auto bas = Saat::now();
-        const Belge okunan = belgeyi_ayristir(icerik);
-        sureler.push_back(saniye_gecti(bas));
-    }
-    std::cout << "ayristir=" << ortanca(sureler) << "\n";
     return 0;
 }
 
+// The floor of a load: the file read into memory and passed over once.
+double okuma_tabani() {
+    const auto bas = Saat::now();
+    std::FILE* dosya = std::fopen(veritabani_yolu, "rb");
+    std::string icerik(std::filesystem::file_size(veritabani_yolu), '\0');
+    const std::size_t okunan = std::fread(icerik.data(), 1, icerik.size(), dosya);
+    std::fclose(dosya);
+    std::size_t tirnak = 0;
+    for (std::size_t i = 0; i < okunan; ++i) tirnak += icerik[i] == '"';
+    const double sure = saniye_gecti(bas);
+    static volatile std::size_t yutulan;  // so that the pass is not left out
+    yutulan = tirnak;
+    return sure;
+}
+
+// The floor of a rewrite: the same bytes written with fsync to a new file in
+// the same folder.
+double yazma_tabani() {
+    std::string icerik(std::filesystem::file_size(veritabani_yolu), '\0');
+    std::ifstream(veritabani_yolu, std::ios::binary)
+        .read(icerik.data(), static_cast<std::streamsize>(icerik.size()));
+    const char* yol = "yazma_tabani.tmp";
+    const auto bas = Saat::now();
+    const int fd = ::open(yol, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (std::size_t yazilan = 0; fd >= 0 && yazilan < icerik.size();) {
+        const ssize_t n = ::write(fd, icerik.data() + yazilan, icerik.size() - yazilan);
+        if (n <= 0) break;
+        yazilan += static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    const double sure = saniye_gecti(bas);
+    std::filesystem::remove(yol);
+    return sure;
+}
+
 // Loads the knowledge base in the current folder (made by hazirla(n)), asks
-// questions, rewrites it. Prints key=value lines.
+// every kind of question, rewrites it. Prints key=value lines.
 int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     const auto bas = Saat::now();
     Belge veritabani = veritabanini_yukle();
     const double yukleme = saniye_gecti(bas);
-    const long yuklu_kb = durum_kb("VmRSS");
+    const auto liste_basi = Saat::now();
+    AdayListesi adaylar = aday_listesi(veritabani);
+    const double liste = saniye_gecti(liste_basi);
 
-    // Typed questions: stored ones, one-word edits of stored ones, and (not
-    // a turn that finds an answer, but the slowest kind) new questions.
+    // Typed questions of each kind: stored ones; one-word edits of stored
+    // ones; new ones (not stored) that find an answer, asked like a stored
+    // one at the start; new ones that find none.
     const std::size_t tur_sayisi = 30;
-    const std::size_t duz_sayisi = duz_istenen.value_or(n >= 1000000 ? 3 : n >= 100000 ? 6 : 15);
+    const std::size_t duz_sayisi = duz_istenen.value_or(n >= 1000000 ? 3 : n >= 100000 ? 5 : 10);
     ornek::Rastgele r(n);
     std::map<std::string, std::vector<std::string>> kumeler;
     for (std::size_t k = 0; k < tur_sayisi; ++k) {
         kumeler["kayitli"].push_back(ornek::soru(r.sayi(n)));
         kumeler["degisik"].push_back(
             ornek::tek_kelime_degistir(ornek::soru(r.sayi(n)), r.sonraki()));
-        kumeler["yeni"].push_back(ornek::soru(n + r.sayi(n)));
+    }
+    for (std::size_t deneme = 0; deneme < 100 * tur_sayisi; ++deneme) {
+        auto& cevapli = kumeler["yeni_cevapli"];
+        auto& cevapsiz = kumeler["yeni_cevapsiz"];
+        if (cevapli.size() == tur_sayisi && cevapsiz.size() == tur_sayisi) break;
+        if (cevapli.size() < tur_sayisi) {
+            std::string s = ornek::sonunu_degistir(ornek::soru(r.sayi(n)), r.sonraki());
+            if (const auto b = yakin_sonuc_bul(s, adaylar); b && *b != s)
+                cevapli.push_back(std::move(s));
+        }
+        if (cevapsiz.size() < tur_sayisi) {
+            std::string s = ornek::soru(n + r.sayi(n));
+            if (!yakin_sonuc_bul(s, adaylar)) cevapsiz.push_back(std::move(s));
+        }
     }
 
-    const auto gercek = [](std::string_view s, const std::vector<std::string_view>& l) {
-        return yakin_sonuc_bul(s, l);
-    };
     std::map<std::string, std::vector<double>> sureler;
     std::size_t farkli = 0, bulunamayan = 0;
     for (const auto& [tur_adi, kume] : kumeler) {
-        // One plain scan of a new question is enough to show it is no slower.
-        const std::size_t duz =
-            tur_adi == "yeni" ? std::min<std::size_t>(duz_sayisi, 1) : duz_sayisi;
         for (std::size_t k = 0; k < kume.size(); ++k) {
-            const Tur t = tur(veritabani, kume[k], gercek);
+            const Tur t = tur(veritabani, adaylar, kume[k], gercek);
             sureler[tur_adi].push_back(t.sure);
-            if (tur_adi != "yeni" && !t.cevap) ++bulunamayan;
-            if (k >= duz) continue;
-            const Tur d = tur(veritabani, kume[k], duz_tarama);
+            if (tur_adi == "degisik" && !t.cevap) ++bulunamayan;
+            if (k >= duz_sayisi) continue;
+            const Tur d = tur(veritabani, adaylar, kume[k], duz);
             sureler["duz_" + tur_adi].push_back(d.sure);
-            sureler["esi_" + tur_adi].push_back(t.sure);
             if (d.bulunan != t.bulunan || d.cevap != t.cevap) {
                 ++farkli;
                 std::cerr << "FARKLI: \"" << kume[k] << "\"\n";
@@ -155,49 +192,90 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
         }
     }
 
-    // A taught pair, then the whole file rewritten; three times.
+    // A taught pair, then the whole file rewritten; three times. The peak
+    // memory is the program's, before the floors are measured.
     std::vector<double> yazma;
     for (int k = 0; k < 3; ++k) {
-        ogretilen_cifti_ekle(veritabani, "Yeni öğretilen soru " + std::to_string(k) + "?",
+        ogretilen_cifti_ekle(veritabani, adaylar, "Yeni öğretilen soru " + std::to_string(k) + "?",
                              "Yeni cevap.");
         const auto b = Saat::now();
         veritabanina_yaz(veritabani);
         yazma.push_back(saniye_gecti(b));
     }
-
-    std::vector<double> bulan = sureler["kayitli"];
-    bulan.insert(bulan.end(), sureler["degisik"].begin(), sureler["degisik"].end());
-    const auto hizlanma = [&](const std::string& tur_adi) {
-        const auto& duz = sureler["duz_" + tur_adi];
-        return duz.empty() ? 0.0 : ortanca(duz) / ortanca(sureler["esi_" + tur_adi]);
-    };
-    std::vector<double> duz;
-    for (const char* ad : {"duz_kayitli", "duz_degisik", "duz_yeni"})
-        duz.insert(duz.end(), sureler[ad].begin(), sureler[ad].end());
+    const long tepe_kb = durum_kb("VmHWM");
+    std::vector<double> yazma_tabanlari, okuma_tabanlari;
+    for (int k = 0; k < 3; ++k) {
+        yazma_tabanlari.push_back(yazma_tabani());
+        okuma_tabanlari.push_back(okuma_tabani());
+    }
 
     std::cout << "dosya=" << std::filesystem::file_size(veritabani_yolu) << "\n"
               << "yukle=" << yukleme << "\n"
-              << "yuklu_kb=" << yuklu_kb << "\n"
-              << "tur_kayitli=" << ortanca(sureler["kayitli"]) << "\n"
-              << "tur_degisik=" << ortanca(sureler["degisik"]) << "\n"
-              << "tur_en_kotu=" << *std::max_element(bulan.begin(), bulan.end()) << "\n"
-              << "tur_yeni=" << ortanca(sureler["yeni"]) << "\n"
-              << "duz=" << ortanca(duz) << "\n"
-              << "hiz_kayitli=" << hizlanma("kayitli") << "\n"
-              << "hiz_degisik=" << hizlanma("degisik") << "\n"
-              << "hiz_yeni=" << hizlanma("yeni") << "\n"
-              << "duz_sayisi=" << duz.size() << "\n"
-              << "farkli=" << farkli << "\n"
+              << "liste=" << liste << "\n"
+              << "okuma_tabani=" << ortanca(okuma_tabanlari) << "\n";
+    for (const auto& [tur_adi, kume] : kumeler) {
+        std::cout << "ortanca_" << tur_adi << "=" << ortanca(sureler[tur_adi]) << "\n"
+                  << "p95_" << tur_adi << "=" << yuzdelik(sureler[tur_adi], 0.95) << "\n"
+                  << "duz_" << tur_adi << "=" << ortanca(sureler["duz_" + tur_adi]) << "\n"
+                  << "sayi_" << tur_adi << "=" << kume.size() << "\n";
+    }
+    std::cout << "farkli=" << farkli << "\n"
               << "bulunamayan=" << bulunamayan << "\n"
               << "yaz=" << ortanca(yazma) << "\n"
-              << "tepe_kb=" << durum_kb("VmHWM") << "\n";
+              << "yazma_tabani=" << ortanca(yazma_tabanlari) << "\n"
+              << "tepe_kb=" << tepe_kb << "\n";
+    return 0;
+}
+
+// Long questions, on candidate lists in memory: a new question of 600
+// characters against 10,000 stored ones of 500 to 700 (the lengths cannot
+// tell them apart), and one of 10,000 characters against 100,000 ordinary
+// questions and 20 about as long as itself.
+int uzun() {
+    std::size_t farkli = 0;
+    const auto olc_ve_karsilastir = [&](const std::vector<std::string>& metinler,
+                                        const std::vector<std::string>& sorulacaklar,
+                                        const char* ad) {
+        const std::vector<std::string_view> gorunumler(metinler.begin(), metinler.end());
+        const AdayListesi adaylar(gorunumler);
+        std::vector<double> sureler;
+        for (const std::string& soru : sorulacaklar) {
+            const auto bas = Saat::now();
+            const auto bulunan = yakin_sonuc_bul(soru, adaylar);
+            sureler.push_back(saniye_gecti(bas));
+            (void)bulunan;
+        }
+        const auto bas = Saat::now();
+        const auto beklenen = duz(sorulacaklar.front(), adaylar);
+        const double duz_sure = saniye_gecti(bas);
+        if (beklenen != yakin_sonuc_bul(sorulacaklar.front(), adaylar)) {
+            ++farkli;
+            std::cerr << "FARKLI: " << ad << "\n";
+        }
+        std::cout << ad << "=" << ortanca(sureler) << "\n"
+                  << "duz_" << ad << "=" << duz_sure << "\n";
+    };
+
+    ornek::Rastgele r(600);
+    std::vector<std::string> metinler, sorulacaklar;
+    for (std::size_t i = 0; i < 10000; ++i)
+        metinler.push_back(ornek::uzun_soru(i, 500 + r.sayi(201)));
+    for (std::size_t k = 0; k < 5; ++k) sorulacaklar.push_back(ornek::uzun_soru(20000 + k, 600));
+    olc_ve_karsilastir(metinler, sorulacaklar, "uzun_600");
+
+    metinler.clear();
+    sorulacaklar.clear();
+    for (std::size_t i = 0; i < 100000; ++i) metinler.push_back(ornek::soru(i));
+    for (std::size_t k = 0; k < 20; ++k) metinler.push_back(ornek::uzun_soru(k, 10000));
+    for (std::size_t k = 0; k < 3; ++k) sorulacaklar.push_back(ornek::uzun_soru(30000 + k, 10000));
+    olc_ve_karsilastir(metinler, sorulacaklar, "uzun_10000");
+    std::cout << "farkli=" << farkli << "\n";
     return 0;
 }
 
 std::map<std::string, double> calistir(const std::string& program, const std::string& kip,
-                                       std::size_t n, const std::filesystem::path& klasor) {
-    const std::string komut =
-        "cd '" + klasor.string() + "' && '" + program + "' " + kip + " " + std::to_string(n);
+                                       const std::filesystem::path& klasor) {
+    const std::string komut = "cd '" + klasor.string() + "' && '" + program + "' " + kip;
     FILE* boru = ::popen(komut.c_str(), "r");
     if (!boru) throw std::runtime_error("cannot run " + komut);
     std::map<std::string, double> sonuc;
@@ -228,6 +306,60 @@ std::string sayi_yaz(std::size_t n) {
     return s;
 }
 
+std::string sure_yaz(double saniye) {
+    return saniye < 1.0 ? bicimle(saniye < 0.01 ? "%.2f ms" : "%.1f ms", saniye * 1e3)
+                        : bicimle("%.2f s", saniye);
+}
+
+void satir(const std::string& ne, const std::string& olculen, const std::string& taban,
+           const std::string& oran, const std::string& hedef) {
+    std::cout << "| " << ne << " | " << olculen << " | " << taban << " | " << oran << " | " << hedef
+              << " |\n";
+}
+
+void boyut_tablosu(std::size_t n, const std::map<std::string, double>& s) {
+    const auto d = [&](const std::string& ad) { return s.at(ad); };
+    std::cout << "\n### " << sayi_yaz(n) << " entries (" << bicimle("%.1f MB", d("dosya") / 1e6)
+              << ")\n\n"
+              << "| at " << sayi_yaz(n)
+              << " entries | measured | floor in the same run | ratio | target |\n"
+              << "|---|---:|---:|---:|---|\n";
+    const std::pair<const char*, const char*> turler[] = {
+        {"kayitli", "stored question"},
+        {"degisik", "one-word edit"},
+        {"yeni_cevapli", "new question with an answer"},
+        {"yeni_cevapsiz", "new question without one"}};
+    std::string en_yavas;
+    double en_yavas_p95 = -1;
+    for (const auto& [ad, ne] : turler) {
+        const std::string a = ad;
+        satir(std::string("turn, ") + ne + " (median of " + sayi_yaz(std::size_t(d("sayi_" + a))) +
+                  ")",
+              sure_yaz(d("ortanca_" + a)), "plain scan " + sure_yaz(d("duz_" + a)),
+              bicimle("%.0f×", d("duz_" + a) / d("ortanca_" + a)), "≥ 100×");
+        if (d("p95_" + a) / d("duz_" + a) > en_yavas_p95) {
+            en_yavas_p95 = d("p95_" + a) / d("duz_" + a);
+            en_yavas = a;
+        }
+    }
+    for (const auto& [ad, ne] : turler)
+        if (en_yavas == ad)
+            satir(std::string("slowest kind's 95th percentile (") + ne + ")",
+                  sure_yaz(d("p95_" + en_yavas)), "plain scan " + sure_yaz(d("duz_" + en_yavas)),
+                  bicimle("%.0f×", d("duz_" + en_yavas) / d("p95_" + en_yavas)), "≥ 50×");
+    const double yukle = d("yukle") + d("liste");
+    satir("load (`veritabanini_yukle` " + sure_yaz(d("yukle")) + " + candidate list " +
+              sure_yaz(d("liste")) + ")",
+          sure_yaz(yukle), "file read and passed over " + sure_yaz(d("okuma_tabani")),
+          bicimle("%.1f×", yukle / d("okuma_tabani")), "≤ 4×");
+    satir("rewrite (`veritabanina_yaz`)", sure_yaz(d("yaz")),
+          "same bytes written with fsync " + sure_yaz(d("yazma_tabani")),
+          bicimle("%.1f×", d("yaz") / d("yazma_tabani")), "≤ 2×");
+    const double tepe_mb = d("tepe_kb") * 1024 / 1e6, dosya_mb = d("dosya") / 1e6;
+    satir("peak memory", bicimle("%.0f MB", tepe_mb), bicimle("the file %.0f MB", dosya_mb),
+          bicimle("%.2f×", tepe_mb / dosya_mb), "≤ 1.5×");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,12 +370,16 @@ int main(int argc, char** argv) {
     if (argumanlar.size() >= 2 && argumanlar[0] == "--olc")
         return olc(std::stoul(argumanlar[1]),
                    argumanlar.size() > 2 ? std::optional(std::stoul(argumanlar[2])) : std::nullopt);
+    if (argumanlar.size() == 1 && argumanlar[0] == "--uzun") return uzun();
 
     std::filesystem::path klasor = std::filesystem::temp_directory_path() / "yanitor-bench";
     std::vector<std::size_t> boyutlar;
+    bool uzunlar = true;
     for (std::size_t k = 0; k < argumanlar.size(); ++k) {
         if (argumanlar[k] == "--klasor" && k + 1 < argumanlar.size()) {
             klasor = argumanlar[++k];
+        } else if (argumanlar[k] == "--uzunsuz") {
+            uzunlar = false;
         } else {
             boyutlar.push_back(std::stoul(argumanlar[k]));
         }
@@ -251,45 +387,48 @@ int main(int argc, char** argv) {
     if (boyutlar.empty()) boyutlar = {10000, 100000, 1000000};
     const std::string program = std::filesystem::canonical("/proc/self/exe").string();
 
-    std::vector<std::pair<std::size_t, std::map<std::string, double>>> sonuclar;
     bool hepsi_ayni = true;
+    std::vector<std::pair<std::size_t, std::map<std::string, double>>> sonuclar;
     for (const std::size_t n : boyutlar) {
         const auto alt = std::filesystem::absolute(klasor / std::to_string(n));
         std::filesystem::remove_all(alt);
         std::filesystem::create_directories(alt);
         std::cerr << "yanitor_bench: " << n << " entries...\n";
-        auto sonuc = calistir(program, "--hazirla", n, alt);
-        for (const auto& [ad, deger] : calistir(program, "--olc", n, alt)) sonuc[ad] = deger;
+        calistir(program, "--hazirla " + std::to_string(n), alt);
+        auto sonuc = calistir(program, "--olc " + std::to_string(n), alt);
         std::filesystem::remove_all(alt);
         hepsi_ayni = hepsi_ayni && sonuc["farkli"] == 0;
         sonuclar.emplace_back(n, std::move(sonuc));
     }
+    std::optional<std::map<std::string, double>> uzun_sonuc;
+    if (uzunlar) {
+        std::cerr << "yanitor_bench: long questions...\n";
+        std::filesystem::create_directories(klasor);
+        uzun_sonuc = calistir(program, "--uzun", klasor);
+        hepsi_ayni = hepsi_ayni && uzun_sonuc->at("farkli") == 0;
+    }
 
-    std::cout << "| entries | file | load (veritabanini_yukle) | parse alone (belgeyi_ayristir) | "
-                 "turn, stored question | turn, one-word "
-                 "edit | slowest answered turn | turn, new question (no answer) | plain scan, one "
-                 "turn | speed-up (stored / edited / new) | rewrite | peak memory |\n"
-              << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
-    for (const auto& [n, s] : sonuclar) {
-        const double dosya_mb = s.at("dosya") / 1e6;
-        const double tepe_mb = s.at("tepe_kb") * 1024 / 1e6;
-        const auto ms = [&](const char* ad) { return bicimle("%.1f ms", s.at(ad) * 1e3); };
-        std::cout << "| " << sayi_yaz(n) << " | " << bicimle("%.1f MB", dosya_mb) << " | "
-                  << bicimle("%.3f s", s.at("yukle")) << " | "
-                  << bicimle("%.3f s", s.at("ayristir")) << " | " << ms("tur_kayitli") << " | "
-                  << ms("tur_degisik") << " | " << ms("tur_en_kotu") << " | " << ms("tur_yeni")
-                  << " | " << bicimle("%.0f ms", s.at("duz") * 1e3) << " | "
-                  << bicimle("%.0f×", s.at("hiz_kayitli")) << " / "
-                  << bicimle("%.0f×", s.at("hiz_degisik")) << " / "
-                  << bicimle("%.0f×", s.at("hiz_yeni")) << " | " << bicimle("%.3f s", s.at("yaz"))
-                  << " | " << bicimle("%.0f MB", tepe_mb)
-                  << bicimle(" (%.1f× the file)", tepe_mb / dosya_mb) << " |\n";
+    std::cout << "## Turns, load, rewrite and memory\n";
+    for (const auto& [n, s] : sonuclar) boyut_tablosu(n, s);
+    if (uzun_sonuc) {
+        const auto& s = *uzun_sonuc;
+        std::cout << "\n## Long questions\n\n"
+                  << "| question | measured | plain scan in the same run | ratio | target |\n"
+                  << "|---|---:|---:|---:|---|\n";
+        satir("new, 600 characters, against 10,000 stored of 500–700 (median of 5)",
+              sure_yaz(s.at("uzun_600")), sure_yaz(s.at("duz_uzun_600")),
+              bicimle("%.0f×", s.at("duz_uzun_600") / s.at("uzun_600")), "≤ 50 ms and ≥ 50×");
+        satir(
+            "new, 10,000 characters, against 100,000 ordinary and 20 of about 10,000 (median "
+            "of 3)",
+            sure_yaz(s.at("uzun_10000")), sure_yaz(s.at("duz_uzun_10000")),
+            bicimle("%.0f×", s.at("duz_uzun_10000") / s.at("uzun_10000")), "≤ 0.2 s");
     }
     std::cout << "\nAnswers of the real lookup and the plain scan: "
               << (hepsi_ayni ? "identical" : "DIFFERENT (see above)") << ".\n";
     for (const auto& [n, s] : sonuclar)
         if (s.at("bulunamayan") > 0)
             std::cout << sayi_yaz(n) << " entries: " << s.at("bulunamayan")
-                      << " typed questions found no answer.\n";
+                      << " of the one-word edits found no answer.\n";
     return hepsi_ayni ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,38 @@ namespace {
 
 // The bucket counts are an upper bound only if a count never wraps: past 15
 // it stays at 15, read as "any number".
-TEST(OzetCikar, CountsEachBucketAndSaturates) {
+TEST(AdayListesi, CountsEachBucketAndSaturates) {
     const std::string metin = std::string(20, 'a') + "bış😀";
-    const Ozet ozet = ozet_cikar(metin);
+    const AdayListesi liste(std::vector<std::string_view>{metin});
     std::vector<unsigned> beklenen(kova_sayisi, 0);
-    beklenen[kovasi(U'a')] = Ozet::doymus;
-    for (const char32_t kod : {U'b', U'ı', U'ş', U'😀'}) ++beklenen[kovasi(kod)];
+    for (const char32_t kod : kod_noktalarina_ayir(metin)) ++beklenen[kovasi(liste.numarasi(kod))];
     for (unsigned& n : beklenen) n = std::min(n, Ozet::doymus);
+    EXPECT_EQ(beklenen[kovasi(liste.numarasi(U'a'))], Ozet::doymus);
     for (std::size_t k = 0; k < kova_sayisi; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(ozet.kova(k), beklenen[k]);
+        EXPECT_EQ(liste.ozet(0).kova(k), beklenen[k]);
+    }
+}
+
+// Past 255 characters the alphabet is full: later characters share the
+// number 0, and still read back as the same characters by number.
+TEST(AdayListesi, NumbersCharactersUntilAlphabetIsFull) {
+    std::string metin;
+    for (char32_t kod = 0x4E00; kod < 0x4E00 + 300; ++kod) {  // three bytes each
+        metin += static_cast<char>(0xE0 | (kod >> 12));
+        metin += static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
+        metin += static_cast<char>(0x80 | (kod & 0x3F));
+    }
+    const AdayListesi liste(std::vector<std::string_view>{metin});
+    const auto harfler = liste.harfler(0);
+    ASSERT_EQ(harfler.size(), 300u);
+    EXPECT_EQ(liste.alfabe().size(), AdayListesi::en_cok_harf + 1);
+    for (std::size_t i = 0; i < harfler.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(harfler[i], i < AdayListesi::en_cok_harf ? i + 1 : 0);
+        if (harfler[i] != 0) {
+            EXPECT_EQ(liste.alfabe()[harfler[i]], 0x4E00 + i);
+        }
     }
 }
 
@@ -38,6 +61,7 @@ TEST(AdayListesi, AddedCandidatesAreSummarizedLikeListedOnes) {
         EXPECT_EQ(eklenen.uzunluk(i), kod_noktasi_sayisi(metinler[i]));
         EXPECT_EQ(eklenen.uzunluk(i), hepsi.uzunluk(i));
         EXPECT_EQ(eklenen.ozet(i).kovalar, hepsi.ozet(i).kovalar);
+        EXPECT_TRUE(std::ranges::equal(eklenen.harfler(i), hepsi.harfler(i)));
     }
 }
 

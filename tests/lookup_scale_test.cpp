@@ -152,6 +152,32 @@ TEST(YakinSonuclariGetir, LongTextsOverFewLettersMatchPlainScan) {
         duz_taramayla_ayni(metin(), gorunumler, liste, {{1, 0.0}, {3, 0.0}, {2, 0.65}});
 }
 
+// More distinct characters than the candidate list numbers one by one: the
+// later ones share a number, which the bounds must treat as "any of them".
+TEST(YakinSonuclariGetir, ManyDistinctCharactersMatchPlainScan) {
+    ornek::Rastgele r(400);
+    const auto harf = [&](std::string& m) {
+        const char32_t kod = 0x4E00 + static_cast<char32_t>(r.sayi(r.sayi(4) == 0 ? 400 : 40));
+        m += static_cast<char>(0xE0 | (kod >> 12));
+        m += static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
+        m += static_cast<char>(0x80 | (kod & 0x3F));
+    };
+    std::vector<std::string> sorular;
+    for (int k = 0; k < 400; ++k) {
+        std::string m;
+        for (std::size_t n = 5 + r.sayi(70); n > 0; --n) harf(m);
+        sorular.push_back(std::move(m));
+    }
+    const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
+    const AdayListesi liste = ogretilerek(gorunumler);
+    for (int k = 0; k < 40; ++k) {
+        std::string soru = sorular[r.sayi(sorular.size())];
+        soru.resize(soru.size() / 3 / 2 * 3);
+        for (std::size_t n = r.sayi(40); n > 0; --n) harf(soru);
+        duz_taramayla_ayni(soru, gorunumler, liste, {{1, benzerlik_esigi}, {3, 0.3}, {1, 0.0}});
+    }
+}
+
 // Candidates with bytes a parser would refuse: overlong forms that decode
 // to the same letters as the typed text's, lead bytes without their
 // continuation, bytes that are never UTF-8. The measure works on what they

@@ -62,7 +62,6 @@ void veritabanina_yaz(const Belge& veriler);
 // order, the platform's line ends, no final line break.
 std::string yazili_bicim(const Deger& deger, std::string_view satir_sonu = yanitor::satir_sonu);
 
-
 // --- The shape the question turn relies on. Each throws BicimHatasi. ---
 
 // The `soru` of every entry, in order, as views into the document.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -21,6 +22,7 @@ using Kimlik = std::uint32_t;  // a character of the typed text, numbered from 1
 struct Sorgu {
     std::size_t uzunluk = 0;                     // |b| in code points
     std::vector<Kimlik> kimlikler;               // b as character numbers
+    std::vector<char32_t> karakterler;           // the character of each number (0 unused)
     std::vector<std::uint32_t> sayilar;          // occurrences in b, by character number
     std::vector<std::uint32_t> konum_basi;       // positions of character k in b are
     std::vector<std::uint32_t> konumlar;         // konumlar[konum_basi[k] .. konum_basi[k+1])
@@ -34,20 +36,18 @@ struct Sorgu {
     }
 
     // The number of the character at metin[i], advancing i past it. ASCII and
-    // two-byte characters (the Turkish letters) are decoded here directly:
-    // this runs for every character of every candidate.
+    // two-byte characters (the Turkish letters) are decoded here directly,
+    // with no branch on which of the two comes next: this runs for every
+    // character of most candidates.
     Kimlik siradaki_kimlik(std::string_view metin, std::size_t& i) const {
-        const auto bayt = static_cast<unsigned char>(metin[i]);
-        if (bayt < 0x80) {
-            ++i;
-            return kucuk[bayt];
-        }
-        if (bayt >= 0xC0 && bayt < 0xE0 && i + 1 < metin.size() &&
-            (static_cast<unsigned char>(metin[i + 1]) & 0xC0) == 0x80) {
-            const Kimlik k =
-                kucuk[((bayt & 0x1F) << 6) | (static_cast<unsigned char>(metin[i + 1]) & 0x3F)];
-            i += 2;
-            return k;
+        const auto bayt = [&](std::size_t k) { return static_cast<unsigned char>(metin[k]); };
+        const unsigned ilk = bayt(i);
+        const unsigned ikinci = bayt(i + (i + 1 < metin.size()));  // ilk again at the end
+        const bool iki = (ilk & 0xE0) == 0xC0 && (ikinci & 0xC0) == 0x80;
+        if (ilk < 0x80 || iki) {
+            const unsigned kod = iki ? ((ilk & 0x1F) << 6) | (ikinci & 0x3F) : ilk;
+            i += 1 + static_cast<std::size_t>(iki);
+            return kucuk[kod];
         }
         return kimlik(siradaki_kod_noktasi(metin, i));
     }
@@ -61,6 +61,8 @@ Sorgu sorgu_hazirla(std::string_view b) {
         Kimlik k = s.kimlik(kod);
         if (k == 0) {
             k = ++son;
+            s.karakterler.resize(son + 1);
+            s.karakterler[k] = kod;
             if (kod < s.kucuk.size()) {
                 s.kucuk[kod] = k;
             } else {
@@ -94,71 +96,82 @@ inline std::uint32_t bit_sayisi(std::uint64_t x) {
 // multiset of characters, since it keeps their order.
 class OrtakAltDizi {
   public:
-    explicit OrtakAltDizi(const Sorgu& s)
+    OrtakAltDizi(const Sorgu& s, const AdayListesi& adaylar)
         : sorgu_(s), kelime_((s.uzunluk + 63) / 64), satir_(kelime_) {
-        eslesme_.assign(s.sayilar.size() * kelime_, 0);
-        for (std::size_t j = 0; j < s.uzunluk; ++j)
-            eslesme_[s.kimlikler[j] * kelime_ + j / 64] |= std::uint64_t{1} << (j % 64);
-    }
-
-    bool tek_kelime() const { return kelime_ == 1; }
-
-    // For b of at most 64 characters: the LCS of `aday` (of `a_uzunluk`
-    // characters) and b, or, as soon as it cannot reach `gereken`, something
-    // less. The row stays in a register.
-    std::size_t tek_kelimeyle(std::string_view aday, std::size_t a_uzunluk,
-                              std::size_t gereken) const {
-        const std::uint64_t* eslesme = eslesme_.data();
-        const std::uint64_t maske =
-            sorgu_.uzunluk == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << sorgu_.uzunluk) - 1;
-        const auto lcs = [&](std::uint64_t v) { return sorgu_.uzunluk - bit_sayisi(v & maske); };
-        std::uint64_t v = ~std::uint64_t{0};
-        std::size_t islenen = 0;
-        for (std::size_t i = 0; i < aday.size();) {
-            const Kimlik k = sorgu_.siradaki_kimlik(aday, i);
-            const std::uint64_t u = v & eslesme[k];  // none for k == 0
-            v = (v + u) | (v ^ u);
-            // Each character still to come adds at most one.
-            if (++islenen % 4 == 0 && lcs(v) + (a_uzunluk - std::min(islenen, a_uzunluk)) < gereken)
-                return 0;
-        }
-        return lcs(v);
-    }
-
-    // One candidate, character by character.
-    void basla() { std::fill(satir_.begin(), satir_.end(), ~std::uint64_t{0}); }
-    void ekle(Kimlik k) {
-        if (k == 0) return;  // matches nothing in b
-        if (kelime_ == 1) {  // the usual case: b has at most 64 characters
-            const std::uint64_t v = satir_[0], u = v & eslesme_[k];
-            satir_[0] = (v + u) | (v ^ u);
-            return;
-        }
-        const std::uint64_t* e = eslesme_.data() + k * kelime_;
-        std::uint64_t elde = 0;
-        for (std::size_t w = 0; w < kelime_; ++w) {
-            const std::uint64_t v = satir_[w], u = v & e[w];
-            const std::uint64_t t = v + elde;
-            const std::uint64_t x = t + u;
-            elde = (t < elde) | (x < u);
-            satir_[w] = x | (v ^ u);
+        // Where in b each of the list's characters stands; the list's
+        // number 0 stands for every character without a number of its own,
+        // so it matches each of those that b holds: a looser match, which
+        // can only raise the LCS, and the bound stays a bound.
+        eslesme_.assign(adaylar.alfabe().size() * kelime_, 0);
+        for (std::size_t j = 0; j < s.uzunluk; ++j) {
+            const std::size_t numara = adaylar.numarasi(s.karakterler[s.kimlikler[j]]);
+            eslesme_[numara * kelime_ + j / 64] |= std::uint64_t{1} << (j % 64);
         }
     }
-    // The LCS of b and the characters so far.
-    std::size_t simdiki() const {
-        std::size_t birler = 0;
-        for (std::size_t w = 0; w + 1 < kelime_; ++w) birler += bit_sayisi(satir_[w]);
-        const std::size_t son_bitler = sorgu_.uzunluk - 64 * (kelime_ - 1);
-        const std::uint64_t maske =
-            son_bitler == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << son_bitler) - 1;
-        birler += bit_sayisi(satir_[kelime_ - 1] & maske);
-        return sorgu_.uzunluk - birler;
+
+    // The LCS of the candidate's characters and b, or, as soon as it cannot
+    // reach `gereken`, something less. b must not be empty.
+    std::size_t sinir(std::span<const std::uint8_t> a, std::size_t gereken) {
+        // The usual rows, of one or two words, stay in registers.
+        if (kelime_ == 1) return sinir_hesapla<1>(a, gereken);
+        if (kelime_ == 2) return sinir_hesapla<2>(a, gereken);
+        return sinir_hesapla<0>(a, gereken);
     }
 
   private:
+    // N words per row, or kelime_ of them for N == 0.
+    template <std::size_t N>
+    std::size_t sinir_hesapla(std::span<const std::uint8_t> a, std::size_t gereken) {
+        const std::size_t kelime = N ? N : kelime_;
+        std::array<std::uint64_t, N ? N : 1> sabit;
+        std::uint64_t* v = N ? sabit.data() : satir_.data();
+        std::fill(v, v + kelime, ~std::uint64_t{0});
+        // Checking costs a pass over the row: 8 characters between checks
+        // for the usual rows, more for long ones.
+        const std::size_t aralik = N ? 8 : 16;
+        const std::uint64_t* const eslesme = eslesme_.data();
+        for (std::size_t i = 0; i < a.size();) {
+            const std::size_t dur = std::min(a.size(), i + aralik);
+            for (; i < dur; ++i) {
+                const std::uint64_t* e = eslesme + a[i] * kelime;
+                std::uint64_t elde = 0;
+                for (std::size_t w = 0; w < kelime; ++w) {
+                    const std::uint64_t x = v[w], u = x & e[w];
+                    if constexpr (N == 1) {
+                        v[w] = (x + u) | (x ^ u);
+                    } else {
+                        const std::uint64_t t = x + elde;
+                        const std::uint64_t y = t + u;
+                        elde = (t < elde) | (y < u);
+                        v[w] = y | (x ^ u);
+                    }
+                }
+            }
+            if (i < a.size() && ust_sinir(v, kelime, a.size() - i) < gereken) return 0;
+        }
+        return ust_sinir(v, kelime, 0);
+    }
+
+    // With r characters of a still to come, the LCS is at most r plus the
+    // LCS of what came so far with b but its last r characters: each
+    // character to come adds at most one, matched beyond those matched.
+    std::size_t ust_sinir(const std::uint64_t* v, std::size_t kelime, std::size_t r) const {
+        const std::size_t b_uzunluk = sorgu_.uzunluk;
+        if (r >= b_uzunluk) return r;
+        const std::size_t on = b_uzunluk - r;  // the zero bits below `on` are the LCS
+        std::size_t birler = 0;
+        for (std::size_t w = 0; w < kelime && 64 * w < on; ++w) {
+            const std::size_t kalan = on - 64 * w;
+            const std::uint64_t maske =
+                kalan >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kalan) - 1;
+            birler += bit_sayisi(v[w] & maske);
+        }
+        return on - birler + r;
+    }
+
     const Sorgu& sorgu_;
     std::size_t kelime_;
-    std::vector<std::uint64_t> eslesme_;  // by character number, then word: where in b it stands
+    std::vector<std::uint64_t> eslesme_;  // by the list's character number, then word
     std::vector<std::uint64_t> satir_;
 };
 
@@ -334,12 +347,12 @@ struct KovaSayilari {
     bool kullanilir = true;  // false for a b too long for 16-bit counts
 };
 
-KovaSayilari kova_sayilari(std::string_view b, std::size_t b_uzunluk) {
+KovaSayilari kova_sayilari(const Sorgu& sorgu, const AdayListesi& adaylar) {
     KovaSayilari k;
-    k.kullanilir = b_uzunluk <= 0x7FFF;
+    k.kullanilir = sorgu.uzunluk <= 0x7FFF;
     if (!k.kullanilir) return k;
-    for (std::size_t i = 0; i < b.size();) {
-        const std::size_t kova = kovasi(siradaki_kod_noktasi(b, i));
+    for (const Kimlik kimlik : sorgu.kimlikler) {
+        const std::size_t kova = kovasi(adaylar.numarasi(sorgu.karakterler[kimlik]));
         ++k.sayilar[kova % 2 * (kova_sayisi / 2) + kova / 2];
     }
     return k;
@@ -380,15 +393,6 @@ inline std::size_t kova_siniri(const Ozet& ozet, const KovaSayilari& b) {
 #endif
 }
 
-// Asks for a text to be fetched into the cache while another is worked on.
-inline void onceden_getir(std::string_view metin) {
-#if defined(__GNUC__)
-    __builtin_prefetch(metin.data());
-#else
-    (void)metin;
-#endif
-}
-
 // --- The stages of the search, in the order they run. ---
 
 // Candidates equal to the typed text score 1.0, which nothing else reaches:
@@ -408,11 +412,10 @@ std::vector<std::uint32_t> esitleri_ekle(std::string_view soru, const AdayListes
 // The bounds from the summaries alone, no text read: M <= min(|a|, |b|), and
 // M <= the characters the two share, counted by bucket. The survivors, with
 // their bounds, in list order; `esitler` (already scored) left out.
-std::vector<Aday> ozetlerle_sinirla(const Sorgu& sorgu, std::string_view soru,
-                                    const AdayListesi& adaylar,
+std::vector<Aday> ozetlerle_sinirla(const Sorgu& sorgu, const AdayListesi& adaylar,
                                     const std::vector<std::uint32_t>& esitler, double bar) {
     const std::size_t b_uzunluk = sorgu.uzunluk;
-    const KovaSayilari b_kovalari = kova_sayilari(soru, b_uzunluk);
+    const KovaSayilari b_kovalari = kova_sayilari(sorgu, adaylar);
     GerekenTablosu gereken(bar, b_uzunluk);
     std::vector<Aday> kalanlar;
     auto siradaki_esit = esitler.begin();
@@ -455,51 +458,21 @@ void tohumlari_puanla(std::vector<Aday>& kalanlar, Puanla&& puanla) {
     });
 }
 
-// The tightest bound, read from the texts: the matching blocks lie in the
-// same order in both texts, so M <= their longest common subsequence, which
-// also keeps M within the characters they share. Checked every few
+// The tightest bound, from the candidates' characters by number (their
+// texts stay unread): the matching blocks lie in the same order in both
+// texts, so M <= their longest common subsequence. Checked every few
 // characters, so that a candidate stops as soon as it cannot reach the bar.
 void altdiziyle_sinirla(const Sorgu& sorgu, const AdayListesi& adaylar, double bar,
                         std::vector<Aday>& kalanlar) {
     const std::size_t b_uzunluk = sorgu.uzunluk;
     GerekenTablosu gereken(bar, b_uzunluk);
-    OrtakAltDizi altdizi(sorgu);
-    // What is left of b's characters while a candidate is counted; slot 0
-    // (characters not in b) stays 0.
-    std::vector<std::uint32_t> kalan_sayilar(sorgu.sayilar.size());
+    OrtakAltDizi altdizi(sorgu, adaylar);
     std::size_t yazilan = 0;
     for (std::size_t n = 0; n < kalanlar.size(); ++n) {
-        if (n + 16 < kalanlar.size()) onceden_getir(adaylar[kalanlar[n + 16].sira]);
         const std::uint32_t sira = kalanlar[n].sira;
-        const std::string_view aday = adaylar[sira];
         const std::size_t a_uzunluk = adaylar.uzunluk(sira);
         const std::size_t g = gereken(a_uzunluk);
-        std::size_t sinir = 0;
-        if (b_uzunluk == 0) {
-            sinir = 0;
-        } else if (altdizi.tek_kelime()) {
-            sinir = altdizi.tek_kelimeyle(aday, a_uzunluk, g);
-        } else {
-            // Longer b: the exact multiset as well, cheaper per character
-            // than a row of several words.
-            const std::size_t izin = a_uzunluk - std::min(g, a_uzunluk);
-            std::size_t eksik = 0, islenen = 0;
-            std::copy(sorgu.sayilar.begin(), sorgu.sayilar.end(), kalan_sayilar.begin());
-            altdizi.basla();
-            bool yetmez = false;
-            for (std::size_t i = 0; i < aday.size() && !yetmez;) {
-                const Kimlik k = sorgu.siradaki_kimlik(aday, i);
-                const bool var = kalan_sayilar[k] != 0;
-                kalan_sayilar[k] -= var;
-                eksik += !var;
-                altdizi.ekle(k);
-                // Each character still to come adds at most one.
-                yetmez = eksik > izin ||
-                         (++islenen % 16 == 0 &&
-                          altdizi.simdiki() + (a_uzunluk - std::min(islenen, a_uzunluk)) < g);
-            }
-            sinir = yetmez ? 0 : std::min(a_uzunluk - eksik, altdizi.simdiki());
-        }
+        const std::size_t sinir = b_uzunluk == 0 ? 0 : altdizi.sinir(adaylar.harfler(sira), g);
         if (sinir < g) continue;
         kalanlar[yazilan++] = {std::min(kalanlar[n].ust_sinir, oran(sinir, a_uzunluk, b_uzunluk)),
                                sira};
@@ -548,8 +521,7 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
             adaylar[sira]);
     };
 
-    std::vector<Aday> kalanlar =
-        ozetlerle_sinirla(sorgu, soru, adaylar, esitler, en_iyiler.gecilecek());
+    std::vector<Aday> kalanlar = ozetlerle_sinirla(sorgu, adaylar, esitler, en_iyiler.gecilecek());
     tohumlari_puanla(kalanlar, puanla);
     altdiziyle_sinirla(sorgu, adaylar, en_iyiler.gecilecek(), kalanlar);
     sinir_sirasiyla_puanla(kalanlar, en_iyiler, puanla);
