@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -113,12 +114,33 @@ class OrtakAltDizi {
     // reach `gereken`, something less. b must not be empty.
     std::size_t sinir(std::span<const std::uint8_t> a, std::size_t gereken) {
         // The usual rows, of one or two words, stay in registers.
-        if (kelime_ == 1) return sinir_hesapla<1>(a, gereken);
+        if (kelime_ == 1) return tek_kelimeyle(a, gereken);
         if (kelime_ == 2) return sinir_hesapla<2>(a, gereken);
         return sinir_hesapla<0>(a, gereken);
     }
 
   private:
+    // A row of one word, eight characters between checks: the most common
+    // case by far, so written out.
+    std::size_t tek_kelimeyle(std::span<const std::uint8_t> a, std::size_t gereken) const {
+        const std::uint64_t* const e = eslesme_.data();
+        const std::uint8_t* p = a.data();
+        const std::uint8_t* const son = p + a.size();
+        std::uint64_t v = ~std::uint64_t{0};
+        const auto adim = [&](std::uint8_t harf) {
+            const std::uint64_t u = v & e[harf];
+            v = (v + u) | (v ^ u);
+        };
+        while (son - p >= 8) {
+            adim(p[0]), adim(p[1]), adim(p[2]), adim(p[3]);
+            adim(p[4]), adim(p[5]), adim(p[6]), adim(p[7]);
+            p += 8;
+            if (p < son && ust_sinir(&v, 1, static_cast<std::size_t>(son - p)) < gereken) return 0;
+        }
+        for (; p < son; ++p) adim(*p);
+        return ust_sinir(&v, 1, 0);
+    }
+
     // N words per row, or kelime_ of them for N == 0.
     template <std::size_t N>
     std::size_t sinir_hesapla(std::span<const std::uint8_t> a, std::size_t gereken) {
@@ -126,8 +148,8 @@ class OrtakAltDizi {
         std::array<std::uint64_t, N ? N : 1> sabit;
         std::uint64_t* v = N ? sabit.data() : satir_.data();
         std::fill(v, v + kelime, ~std::uint64_t{0});
-        // Checking costs a pass over the row: 8 characters between checks
-        // for the usual rows, more for long ones.
+        // Checking costs a pass over the row: more characters between
+        // checks for long rows.
         const std::size_t aralik = N ? 8 : 16;
         const std::uint64_t* const eslesme = eslesme_.data();
         for (std::size_t i = 0; i < a.size();) {
@@ -137,14 +159,10 @@ class OrtakAltDizi {
                 std::uint64_t elde = 0;
                 for (std::size_t w = 0; w < kelime; ++w) {
                     const std::uint64_t x = v[w], u = x & e[w];
-                    if constexpr (N == 1) {
-                        v[w] = (x + u) | (x ^ u);
-                    } else {
-                        const std::uint64_t t = x + elde;
-                        const std::uint64_t y = t + u;
-                        elde = (t < elde) | (y < u);
-                        v[w] = y | (x ^ u);
-                    }
+                    const std::uint64_t t = x + elde;
+                    const std::uint64_t y = t + u;
+                    elde = (t < elde) | (y < u);
+                    v[w] = y | (x ^ u);
                 }
             }
             if (i < a.size() && ust_sinir(v, kelime, a.size() - i) < gereken) return 0;
@@ -188,6 +206,7 @@ struct Eslestirici {
         std::uint32_t a_bas, a_son, b_bas, b_son;
     };
     std::vector<Parca> yigin;
+    std::vector<Kimlik> a_kimlikleri;
 
     explicit Eslestirici(const Sorgu& s)
         : sorgu(s), boy(s.uzunluk + 1, 0), satir_no(s.uzunluk + 1, 0) {}
@@ -229,6 +248,9 @@ struct Eslestirici {
     // M: the total length of the matching blocks, found recursively on the
     // parts before and after each block (with a stack of our own, since a
     // long text can nest thousands of levels deep).
+    // The ratio of candidate `a` against b, as the measure defines it.
+    double oranla(std::string_view a);
+
     std::uint32_t eslesen_uzunluk(const std::vector<Kimlik>& a) {
         std::uint32_t toplam = 0;
         yigin.clear();
@@ -272,6 +294,11 @@ void kimliklere_cevir(std::string_view metin, const Sorgu& sorgu, std::vector<Ki
     for (std::size_t i = 0; i < metin.size();) hedef.push_back(sorgu.siradaki_kimlik(metin, i));
 }
 
+double Eslestirici::oranla(std::string_view a) {
+    kimliklere_cevir(a, sorgu, a_kimlikleri);
+    return oran(eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), sorgu.uzunluk);
+}
+
 // The best results so far, best first; the last one is what a further
 // candidate has to beat once the list is full.
 class EnIyiler {
@@ -310,13 +337,6 @@ class EnIyiler {
     std::size_t en_cok_;
     double esik_;
     std::vector<Sonuc> liste_;
-};
-
-// A candidate still in the running, with an upper bound on its ratio.
-struct Aday {
-    double ust_sinir;
-    std::uint32_t sira;
-    bool operator<(const Aday& o) const { return ust_sinir < o.ust_sinir; }
 };
 
 // The smallest M that reaches a bar, by |a|, worked out once per length.
@@ -409,98 +429,52 @@ std::vector<std::uint32_t> esitleri_ekle(std::string_view soru, const AdayListes
     return esitler;
 }
 
-// The bounds from the summaries alone, no text read: M <= min(|a|, |b|), and
-// M <= the characters the two share, counted by bucket. The survivors, with
-// their bounds, in list order; `esitler` (already scored) left out.
-std::vector<Aday> ozetlerle_sinirla(const Sorgu& sorgu, const AdayListesi& adaylar,
-                                    const std::vector<std::uint32_t>& esitler, double bar) {
-    const std::size_t b_uzunluk = sorgu.uzunluk;
-    const KovaSayilari b_kovalari = kova_sayilari(sorgu, adaylar);
-    GerekenTablosu gereken(bar, b_uzunluk);
-    std::vector<Aday> kalanlar;
-    auto siradaki_esit = esitler.begin();
-    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
-        if (siradaki_esit != esitler.end() && *siradaki_esit == sira) {
-            ++siradaki_esit;
-            continue;
-        }
-        const std::size_t a_uzunluk = adaylar.uzunluk(sira);
-        const std::size_t g = gereken(a_uzunluk);
-        std::size_t sinir = std::min(a_uzunluk, b_uzunluk);
-        if (sinir < g) continue;
-        if (b_kovalari.kullanilir) {
-            sinir = std::min(sinir, kova_siniri(adaylar.ozet(sira), b_kovalari));
-            if (sinir < g) continue;
-        }
-        kalanlar.push_back({oran(sinir, a_uzunluk, b_uzunluk), sira});
-    }
-    return kalanlar;
-}
+// The bounds on M, each tighter and costlier than the last, against the bar
+// a candidate must reach: a candidate that fails one is not looked at again.
+// A candidate whose bound equals the bar stays, since it might win the tie.
+class Sinirlar {
+  public:
+    Sinirlar(const Sorgu& sorgu, const AdayListesi& adaylar)
+        : b_uzunluk_(sorgu.uzunluk),
+          adaylar_(adaylar),
+          b_kovalari_(kova_sayilari(sorgu, adaylar)),
+          altdizi_(sorgu, adaylar) {}
 
-// Scores a few candidates before the costlier bounds, to raise the bar they
-// have to reach: those with the best bounds so far (a typed question is
-// often a stored one with one word changed, which shares nearly all its
-// characters). They leave `kalanlar`. This choice only changes the speed.
-template <class Puanla>
-void tohumlari_puanla(std::vector<Aday>& kalanlar, Puanla&& puanla) {
-    constexpr std::size_t tohum_sayisi = 8;
-    if (kalanlar.size() <= tohum_sayisi) return;
-    std::array<Aday, tohum_sayisi> tohumlar;
-    std::partial_sort_copy(kalanlar.begin(), kalanlar.end(), tohumlar.begin(), tohumlar.end(),
-                           [](const Aday& x, const Aday& y) {
-                               return x.ust_sinir > y.ust_sinir ||
-                                      (x.ust_sinir == y.ust_sinir && x.sira < y.sira);
-                           });
-    for (const Aday& t : tohumlar) puanla(t.sira);
-    std::erase_if(kalanlar, [&](const Aday& a) {
-        return std::any_of(tohumlar.begin(), tohumlar.end(),
-                           [&](const Aday& t) { return t.sira == a.sira; });
-    });
-}
-
-// The tightest bound, from the candidates' characters by number (their
-// texts stay unread): the matching blocks lie in the same order in both
-// texts, so M <= their longest common subsequence. Checked every few
-// characters, so that a candidate stops as soon as it cannot reach the bar.
-void altdiziyle_sinirla(const Sorgu& sorgu, const AdayListesi& adaylar, double bar,
-                        std::vector<Aday>& kalanlar) {
-    const std::size_t b_uzunluk = sorgu.uzunluk;
-    GerekenTablosu gereken(bar, b_uzunluk);
-    OrtakAltDizi altdizi(sorgu, adaylar);
-    std::size_t yazilan = 0;
-    for (std::size_t n = 0; n < kalanlar.size(); ++n) {
-        const std::uint32_t sira = kalanlar[n].sira;
-        const std::size_t a_uzunluk = adaylar.uzunluk(sira);
-        const std::size_t g = gereken(a_uzunluk);
-        const std::size_t sinir = b_uzunluk == 0 ? 0 : altdizi.sinir(adaylar.harfler(sira), g);
-        if (sinir < g) continue;
-        kalanlar[yazilan++] = {std::min(kalanlar[n].ust_sinir, oran(sinir, a_uzunluk, b_uzunluk)),
-                               sira};
+    // The ratio to reach, raised by each result found: the M needed
+    // follows it.
+    void bar(double yeni) {
+        if (!gereken_ || yeni != bar_) gereken_.emplace(yeni, b_uzunluk_);
+        bar_ = yeni;
     }
-    kalanlar.resize(yazilan);
-}
 
-// The real ratio, best bound first, until no bound can change the result.
-template <class Puanla>
-void sinir_sirasiyla_puanla(std::vector<Aday>& kalanlar, const EnIyiler& en_iyiler,
-                            Puanla&& puanla) {
-    std::make_heap(kalanlar.begin(), kalanlar.end());
-    while (!kalanlar.empty() && kalanlar.front().ust_sinir >= en_iyiler.gecilecek()) {
-        std::pop_heap(kalanlar.begin(), kalanlar.end());
-        const std::uint32_t sira = kalanlar.back().sira;
-        kalanlar.pop_back();
-        puanla(sira);
+    bool gecebilir(std::uint32_t sira) {
+        const std::size_t a_uzunluk = adaylar_.uzunluk(sira);
+        const std::size_t g = (*gereken_)(a_uzunluk);
+        // From the lengths: M <= min(|a|, |b|).
+        if (std::min(a_uzunluk, b_uzunluk_) < g) return false;
+        // From the summary: M <= the characters the two share, by bucket.
+        if (b_kovalari_.kullanilir && kova_siniri(adaylar_.ozet(sira), b_kovalari_) < g)
+            return false;
+        // From the characters by number (the text itself stays unread): M <=
+        // the longest common subsequence, since the blocks lie in the same
+        // order in both texts.
+        return b_uzunluk_ == 0 || altdizi_.sinir(adaylar_.harfler(sira), g) >= g;
     }
-}
+
+  private:
+    std::size_t b_uzunluk_;
+    const AdayListesi& adaylar_;
+    KovaSayilari b_kovalari_;
+    OrtakAltDizi altdizi_;
+    double bar_ = 0;
+    std::optional<GerekenTablosu> gereken_;
+};
 
 }  // namespace
 
 double benzerlik_orani(std::string_view a, std::string_view b) {
     const Sorgu sorgu = sorgu_hazirla(b);
-    Eslestirici eslestirici(sorgu);
-    std::vector<Kimlik> a_kimlikleri;
-    kimliklere_cevir(a, sorgu, a_kimlikleri);
-    return oran(eslestirici.eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), sorgu.uzunluk);
+    return Eslestirici(sorgu).oranla(a);
 }
 
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
@@ -513,18 +487,20 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
 
     const Sorgu sorgu = sorgu_hazirla(soru);
     Eslestirici eslestirici(sorgu);
-    std::vector<Kimlik> a_kimlikleri;
-    const auto puanla = [&](std::uint32_t sira) {
-        kimliklere_cevir(adaylar[sira], sorgu, a_kimlikleri);
-        en_iyiler.ekle(
-            oran(eslestirici.eslesen_uzunluk(a_kimlikleri), a_kimlikleri.size(), sorgu.uzunluk),
-            adaylar[sira]);
-    };
-
-    std::vector<Aday> kalanlar = ozetlerle_sinirla(sorgu, adaylar, esitler, en_iyiler.gecilecek());
-    tohumlari_puanla(kalanlar, puanla);
-    altdiziyle_sinirla(sorgu, adaylar, en_iyiler.gecilecek(), kalanlar);
-    sinir_sirasiyla_puanla(kalanlar, en_iyiler, puanla);
+    Sinirlar sinirlar(sorgu, adaylar);
+    sinirlar.bar(en_iyiler.gecilecek());
+    // In list order: a candidate that passes every bound is scored at once,
+    // and what it scores raises the bar for those after it.
+    auto siradaki_esit = esitler.begin();
+    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
+        if (siradaki_esit != esitler.end() && *siradaki_esit == sira) {
+            ++siradaki_esit;  // already in
+            continue;
+        }
+        if (!sinirlar.gecebilir(sira)) continue;
+        en_iyiler.ekle(eslestirici.oranla(adaylar[sira]), adaylar[sira]);
+        sinirlar.bar(en_iyiler.gecilecek());
+    }
     return en_iyiler.metinler();
 }
 
