@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh windows  the cross-build for Windows and Wine
 #   scripts/install-deps.sh sanitize the sanitizer and fuzzer runtime (clang)
 #   scripts/install-deps.sh screenshot  what the screenshot scripts use
+#   scripts/install-deps.sh icons    the image tools that render data/icons
 set -euo pipefail
 
 paketler=(build-essential cmake pkg-config tcl8.6-dev tk8.6-dev rapidjson-dev)
@@ -17,6 +18,7 @@ for grup in "$@"; do
     windows) paketler+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 tcl8.6 wine64 zip unzip
                         xvfb xauth xdotool wmctrl openbox x11-utils) ;;
     screenshot) paketler+=(imagemagick x11-utils) ;;
+    icons) paketler+=(librsvg2-bin icoutils) ;;
     *) echo "install-deps: unknown group '$grup'" >&2; exit 2 ;;
   esac
 done
