@@ -3,7 +3,7 @@ BUILD      ?= build
 CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench deb test-deb test-asan fuzz windows test-windows clean
 
 run: deps build
 	./$(BUILD)/yanitor
@@ -35,7 +35,6 @@ bench: deps
 DEB_PAKET = $(BUILD)-deb/paket
 # Debian's own build flags (hardening) for the packaged executable.
 DEB_BAYRAK = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-.PHONY: deb test-deb
 
 deb: deps
 	scripts/install-deps.sh deb
@@ -56,7 +55,6 @@ test-deb: deb
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/tests/ubsan.supp \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
-.PHONY: test-asan fuzz
 
 test-asan: deps
 	scripts/install-deps.sh test
@@ -83,7 +81,6 @@ fuzz: deps
 # Windows: a cross-build with mingw-w64 into dist/yanitor-windows-x86_64.zip,
 # and its tests under Wine on a virtual display (Tcl/Tk cached in $(WINBUILD)/deps).
 WINBUILD ?= build-windows
-.PHONY: windows test-windows
 
 windows:
 	scripts/windows/build.sh $(WINBUILD)
@@ -92,5 +89,6 @@ test-windows:
 	scripts/windows/build.sh $(WINBUILD) tests
 	scripts/with-display.sh scripts/windows/test.sh $(WINBUILD)
 
+# Every build folder the targets above make, and the packages.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-deb $(BUILD)-asan $(BUILD)-fuzz $(WINBUILD) dist

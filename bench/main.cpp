@@ -25,8 +25,11 @@
 #include <vector>
 
 #include "generator.h"
+#include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/lookup.h"
+#include "knowledge/parse.h"
+#include "knowledge/written_form.h"
 
 namespace {
 

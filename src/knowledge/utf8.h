@@ -19,7 +19,6 @@ std::u32string kod_noktalarina_ayir(std::string_view metin);
 // continuation byte starts a character.
 std::size_t kod_noktasi_sayisi(std::string_view metin);
 
-
 // Decodes one character starting at `metin[i]` and advances `i` past it.
 inline char32_t siradaki_kod_noktasi(std::string_view metin, std::size_t& i) {
     const auto bayt = [&](std::size_t k) { return static_cast<unsigned char>(metin[k]); };
