@@ -16,7 +16,7 @@ for grup in "$@"; do
     sanitize) paketler+=(clang libclang-rt-14-dev) ;;
     # mingw-w64 with posix threads (GoogleTest needs std::mutex), a host tclsh
     # for Tcl's install step, Wine and the display tools for its tests.
-    windows) paketler+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 tcl8.6 wine64 zip unzip
+    windows) paketler+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 tcl8.6 wine64 zip unzip nsis
                         xvfb xauth xdotool wmctrl openbox x11-utils) ;;
     screenshot) paketler+=(imagemagick x11-utils) ;;
     deb) paketler+=(dpkg-dev file) ;;
