@@ -9,8 +9,8 @@ set(YANITOR_APP_ID io.github.yanitor.Yanitor)
 set(yanitor_data "${PROJECT_SOURCE_DIR}/data")
 set(yanitor_uretilen "${PROJECT_BINARY_DIR}/install-data")
 # The launcher runs the installed program by its path, single-quoted for sh.
-string(REPLACE "'" "'\\''" YANITOR_INSTALLED_PROGRAM "${CMAKE_INSTALL_FULL_BINDIR}/yanitor")
-set(YANITOR_INSTALLED_PROGRAM "'${YANITOR_INSTALLED_PROGRAM}'")
+string(REPLACE "'" "'\\''" YANITOR_PROGRAM_QUOTED "${CMAKE_INSTALL_FULL_BINDIR}/yanitor")
+set(YANITOR_PROGRAM_QUOTED "'${YANITOR_PROGRAM_QUOTED}'")
 set(yanitor_launcher_dir "${CMAKE_INSTALL_LIBEXECDIR}/yanitor")
 set(yanitor_launcher "${CMAKE_INSTALL_FULL_LIBEXECDIR}/yanitor/yanitor-desktop")
 
