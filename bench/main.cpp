@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "generator.h"
+#include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/lookup.h"
 #include "knowledge/question_list.h"
@@ -102,6 +103,8 @@ int hazirla(std::size_t n) {
     return 0;
 }
 
+std::size_t okunan_tirnak = 0;
+
 // The floor of a load: the file read into memory and passed over once.
 double okuma_tabani() {
     const auto bas = Saat::now();
@@ -112,8 +115,7 @@ double okuma_tabani() {
     std::size_t tirnak = 0;
     for (std::size_t i = 0; i < okunan; ++i) tirnak += icerik[i] == '"';
     const double sure = saniye_gecti(bas);
-    static volatile std::size_t yutulan;  // so that the pass is not left out
-    yutulan = tirnak;
+    okunan_tirnak += tirnak;  // printed, so that the pass is not left out
     return sure;
 }
 
@@ -212,7 +214,8 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     std::cout << "dosya=" << std::filesystem::file_size(veritabani_yolu) << "\n"
               << "yukle=" << yukleme << "\n"
               << "liste=" << liste << "\n"
-              << "okuma_tabani=" << ortanca(okuma_tabanlari) << "\n";
+              << "okuma_tabani=" << ortanca(okuma_tabanlari) << "\n"
+              << "okunan_tirnak=" << okunan_tirnak << "\n";
     for (const auto& [tur_adi, kume] : kumeler) {
         std::cout << "ortanca_" << tur_adi << "=" << ortanca(sureler[tur_adi]) << "\n"
                   << "p95_" << tur_adi << "=" << yuzdelik(sureler[tur_adi], 0.95) << "\n"

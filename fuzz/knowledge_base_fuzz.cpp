@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
+#include "knowledge/parse.h"
+#include "knowledge/written_form.h"
 
 namespace {
 

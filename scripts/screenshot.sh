@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kok=$(pwd)
-command -v import >/dev/null || { s=(); [ "$(id -u)" -ne 0 ] && s=(sudo); "${s[@]}" apt-get install -y -qq imagemagick >/dev/null; }
+scripts/install-deps.sh test screenshot
 
 if [ -z "${YANITOR_EKRANDA:-}" ]; then
   YANITOR_EKRANDA=1 exec scripts/with-display.sh "$0" "$@"

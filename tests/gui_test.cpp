@@ -10,6 +10,9 @@
 #include <memory>
 
 #include "gui/tcl_call.h"
+#include "knowledge/entries.h"
+#include "knowledge/knowledge_base.h"
+#include "knowledge/parse.h"
 #include "temp_dir.h"
 
 #include <tk.h>
@@ -17,7 +20,7 @@
 namespace yanitor {
 namespace {
 
-class Pencere : public test::GeciciKlasor {
+class ChatBotGUITest : public test::GeciciKlasor {
   protected:
     static void SetUpTestSuite() { Tcl_FindExecutable(nullptr); }
 
@@ -124,7 +127,7 @@ constexpr const char* tesekkur = "Yanitor: Teşekkürler, sayenizde yeni bir şe
 
 // --- The window ---
 
-TEST_F(Pencere, WidgetsTextsColoursAndPacking) {
+TEST_F(ChatBotGUITest, WidgetsTextsColoursAndPacking) {
     baslat();
     EXPECT_EQ(betik("wm title ."), "Yanitor v2");
     EXPECT_EQ(betik("lindex [split [wm geometry .] +] 0"), "600x600");
@@ -179,7 +182,7 @@ TEST_F(Pencere, WidgetsTextsColoursAndPacking) {
     EXPECT_EQ(sohbet(), "");
 }
 
-TEST_F(Pencere, ResizingKeepsNaturalSizesCentred) {
+TEST_F(ChatBotGUITest, ResizingKeepsNaturalSizesCentred) {
     baslat();
     const std::string genislikler = betik("lmap w [pack slaves .] {winfo width $w}");
     betik("wm geometry . 900x800; update");
@@ -194,7 +197,7 @@ TEST_F(Pencere, ResizingKeepsNaturalSizesCentred) {
         "1 1 1 1 1 1 1");
 }
 
-TEST_F(Pencere, ReturnInTheTranscriptInsertsALineBreak) {
+TEST_F(ChatBotGUITest, ReturnInTheTranscriptInsertsALineBreak) {
     baslat();
     betik(
         "focus -force .text_frame.text_area; .text_frame.text_area insert end ab; "
@@ -203,7 +206,7 @@ TEST_F(Pencere, ReturnInTheTranscriptInsertsALineBreak) {
     EXPECT_EQ(sohbet(), "a\nb");
 }
 
-TEST_F(Pencere, QuitButtonEndsTheRunWithoutSaving) {
+TEST_F(ChatBotGUITest, QuitButtonEndsTheRunWithoutSaving) {
     yaz("veritabani.json", "{\"sorular\": []}");
     baslat();
     cagir({".quit_button", "invoke"});
@@ -211,7 +214,7 @@ TEST_F(Pencere, QuitButtonEndsTheRunWithoutSaving) {
     EXPECT_EQ(oku("veritabani.json"), "{\"sorular\": []}");
 }
 
-TEST_F(Pencere, LoadFailureBuildsNoWidget) {
+TEST_F(ChatBotGUITest, LoadFailureBuildsNoWidget) {
     yaz("veritabani.json", "{ bozuk");
     EXPECT_THROW(baslat(), VeritabaniHatasi);
     EXPECT_EQ(betik("winfo children ."), "");
@@ -220,7 +223,7 @@ TEST_F(Pencere, LoadFailureBuildsNoWidget) {
 
 // --- The question turn ---
 
-TEST_F(Pencere, StoredQuestionIsAnsweredByReturnAndByButton) {
+TEST_F(ChatBotGUITest, StoredQuestionIsAnsweredByReturnAndByButton) {
     yaz("veritabani.json",
         R"({"sorular": [{"soru": "Merhaba", "cevap": "Selam!"},)"
         R"( {"soru": "Nasılsın?", "cevap": "İyiyim."}, {"soru": "Merhaba", "cevap": "ikinci"}]})");
@@ -232,7 +235,7 @@ TEST_F(Pencere, StoredQuestionIsAnsweredByReturnAndByButton) {
     EXPECT_EQ(girdi(), "");
 }
 
-TEST_F(Pencere, TeachingDialogStoresTheAnswerAndUsesItAtOnce) {
+TEST_F(ChatBotGUITest, TeachingDialogStoresTheAnswerAndUsesItAtOnce) {
     baslat();
     ogret("Başkent neresi?", "Ankara 😀", "return");
     EXPECT_EQ(betik("dict get $::gozlem baslik"), "Öğretme");
@@ -260,7 +263,7 @@ TEST_F(Pencere, TeachingDialogStoresTheAnswerAndUsesItAtOnce) {
                             "Siz: Başkent neresi\nYanitor: Ankara 😀\n");
 }
 
-TEST_F(Pencere, DialogThatStoresNothing) {
+TEST_F(ChatBotGUITest, DialogThatStoresNothing) {
     struct Durum {
         const char* islem;
         const char* cevap;
@@ -288,7 +291,7 @@ TEST_F(Pencere, DialogThatStoresNothing) {
     EXPECT_EQ(pencere_->belge()["sorular"].Size(), 0u);
 }
 
-TEST_F(Pencere, QuitWordIsLowercasedThenCompared) {
+TEST_F(ChatBotGUITest, QuitWordIsLowercasedThenCompared) {
     struct Durum {
         const char* soru;
         bool biter;
@@ -309,14 +312,14 @@ TEST_F(Pencere, QuitWordIsLowercasedThenCompared) {
     }
 }
 
-TEST_F(Pencere, MainWindowClosedDuringTeachingEndsTheRun) {
+TEST_F(ChatBotGUITest, MainWindowClosedDuringTeachingEndsTheRun) {
     baslat();
     ogret("soru", "cevap", "son");
     EXPECT_FALSE(pencere_var());
     EXPECT_EQ(oku("veritabani.json"), ilk_icerik());
 }
 
-TEST_F(Pencere, EmptyQuestionIsNeverAnswered) {
+TEST_F(ChatBotGUITest, EmptyQuestionIsNeverAnswered) {
     baslat();
     ogret("", "boş soru");
     ogret("", "yine");
@@ -325,7 +328,7 @@ TEST_F(Pencere, EmptyQuestionIsNeverAnswered) {
     EXPECT_EQ(soru_listesi(pencere_->belge()), (std::vector<std::string_view>{"", ""}));
 }
 
-TEST_F(Pencere, TclSyntaxIsShownAndStoredVerbatim) {
+TEST_F(ChatBotGUITest, TclSyntaxIsShownAndStoredVerbatim) {
     const std::string tuzaklar[] = {
         "[exec touch x]", "$tcl_library {", "}", "\\", "a\\nb \"q\" ;# x", "%W %K",
         // emoji, right-to-left text, a combining mark, a control character
@@ -347,7 +350,7 @@ TEST_F(Pencere, TclSyntaxIsShownAndStoredVerbatim) {
         EXPECT_EQ(std::string(tekrar["sorular"][i]["cevap"].GetString()), tuzaklar[i]);
 }
 
-TEST_F(Pencere, LongQuestionAgainstManyStoredOnesIsQuick) {
+TEST_F(ChatBotGUITest, LongQuestionAgainstManyStoredOnesIsQuick) {
     std::string json = "{\"sorular\": [";
     for (int i = 0; i < 10000; ++i)
         json += (i ? ", " : "") + std::string("{\"soru\": \"soru numarası ") +
@@ -367,7 +370,7 @@ TEST_F(Pencere, LongQuestionAgainstManyStoredOnesIsQuick) {
     EXPECT_LT(sure, std::chrono::seconds(2));
 }
 
-TEST_F(Pencere, TurnNeverMovesTheView) {
+TEST_F(ChatBotGUITest, TurnNeverMovesTheView) {
     baslat();
     for (int i = 0; i < 40; ++i) cagir({".text_frame.text_area", "insert", "end", "satır\n"});
     ogret("soru", "cevap");
@@ -376,7 +379,7 @@ TEST_F(Pencere, TurnNeverMovesTheView) {
     EXPECT_EQ(betik("lindex [.text_frame.text_area yview] 0"), "0.0");
 }
 
-TEST_F(Pencere, FailedRewriteIsReportedAndThePairStillAnswers) {
+TEST_F(ChatBotGUITest, FailedRewriteIsReportedAndThePairStillAnswers) {
     baslat();
     std::filesystem::remove("veritabani.json");
     std::filesystem::create_directories("veritabani.json/engel");
@@ -394,7 +397,7 @@ TEST_F(Pencere, FailedRewriteIsReportedAndThePairStillAnswers) {
 }
 
 #ifndef _WIN32
-TEST_F(Pencere, FullDiskDuringRewriteKeepsTheOldFile) {
+TEST_F(ChatBotGUITest, FullDiskDuringRewriteKeepsTheOldFile) {
     const std::string eski = R"({"sorular": [{"soru": "eski soru", "cevap": "eski cevap"}]})";
     yaz("veritabani.json", eski);
     baslat();
@@ -415,7 +418,7 @@ TEST_F(Pencere, FullDiskDuringRewriteKeepsTheOldFile) {
 }
 #endif
 
-TEST_F(Pencere, DocumentOfAnotherShapeEndsTheTurn) {
+TEST_F(ChatBotGUITest, DocumentOfAnotherShapeEndsTheTurn) {
     for (const char* json :
          {"[]", R"({"sorular": [{"cevap": "soru yok"}]})", R"({"sorular": [{"soru": "a"}]})"}) {
         SCOPED_TRACE(json);
@@ -431,7 +434,7 @@ TEST_F(Pencere, DocumentOfAnotherShapeEndsTheTurn) {
     }
 }
 
-TEST_F(Pencere, NonTextAnswerIsShownAsJson) {
+TEST_F(ChatBotGUITest, NonTextAnswerIsShownAsJson) {
     yaz("veritabani.json",
         R"({"sorular": [{"soru": "sayı", "cevap": 42}, {"soru": "liste", "cevap": ["ı", null]}]})");
     baslat();
@@ -442,10 +445,10 @@ TEST_F(Pencere, NonTextAnswerIsShownAsJson) {
 
 // --- Transcript commands ---
 
-class Kayit : public Pencere {
+class SohbetiKaydetTest : public ChatBotGUITest {
   protected:
     void SetUp() override {
-        Pencere::SetUp();
+        ChatBotGUITest::SetUp();
         betik(R"(
             set ::kaydetme_yolu ""
             set ::kaydetme_cagrilari {}
@@ -462,7 +465,7 @@ class Kayit : public Pencere {
     }
 };
 
-TEST_F(Kayit, SavesTheWholeTextWithItsFinalLineFeed) {
+TEST_F(SohbetiKaydetTest, SavesTheWholeTextWithItsFinalLineFeed) {
     yaz("veritabani.json", R"({"sorular": [{"soru": "şarkı", "cevap": "🎵 la"}]})");
     baslat();
     sor("şarkı");
@@ -480,7 +483,7 @@ TEST_F(Kayit, SavesTheWholeTextWithItsFinalLineFeed) {
               satirlar("Siz: şarkı\nYanitor: 🎵 la\nelle yazılanSiz: şarkı\nYanitor: 🎵 la\n\n"));
 }
 
-TEST_F(Kayit, AnyFileNameIsUsedVerbatim) {
+TEST_F(SohbetiKaydetTest, AnyFileNameIsUsedVerbatim) {
     baslat();
     for (const std::u8string ad :
          {u8"[exec touch x] $y {z}.txt", u8"\u05E9\u05DC\u05D5\u05DD e\u0301 😀.log", u8"sohbet"}) {
@@ -493,7 +496,7 @@ TEST_F(Kayit, AnyFileNameIsUsedVerbatim) {
     EXPECT_EQ(betik("set ::mesajlar"), "");
 }
 
-TEST_F(Kayit, ClearThenSaveWritesOneLineFeed) {
+TEST_F(SohbetiKaydetTest, ClearThenSaveWritesOneLineFeed) {
     baslat();
     ogret("öğren", "tamam");
     cagir({".clear_button", "invoke"});
@@ -504,14 +507,14 @@ TEST_F(Kayit, ClearThenSaveWritesOneLineFeed) {
     EXPECT_EQ(pencere_->belge()["sorular"].Size(), 1u);  // clearing does not undo teaching
 }
 
-TEST_F(Kayit, CancelWritesNothing) {
+TEST_F(SohbetiKaydetTest, CancelWritesNothing) {
     baslat();
     kaydet("");
     EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
     EXPECT_EQ(betik("set ::mesajlar"), "");
 }
 
-TEST_F(Kayit, UnwritableFileIsReported) {
+TEST_F(SohbetiKaydetTest, UnwritableFileIsReported) {
     baslat();
     std::filesystem::create_directory("klasor.txt");
     for (const std::string yol : {"klasor.txt", "olmayan/klasor/sohbet.txt"}) {

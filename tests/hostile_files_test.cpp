@@ -9,8 +9,10 @@
 #include <random>
 #include <string>
 
+#include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/lookup.h"
+#include "knowledge/written_form.h"
 #include "temp_dir.h"
 
 namespace yanitor {
@@ -90,9 +92,9 @@ bool ascii_mi(const std::string& metin) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-using DusmancaDosya = test::GeciciKlasor;
+using VeritabaniniYukleTest = test::GeciciKlasor;
 
-TEST_F(DusmancaDosya, IsRefusedUntouchedOrRewrittenCorrectly) {
+TEST_F(VeritabaniniYukleTest, HostileFileIsRefusedUntouchedOrRewrittenCorrectly) {
     const std::string soru = "öğretilen soru \U0001F600", cevap = "öğretilen cevap";
     for (const Durum& d : durumlar()) {
         SCOPED_TRACE(d.ad);
@@ -122,22 +124,6 @@ TEST_F(DusmancaDosya, IsRefusedUntouchedOrRewrittenCorrectly) {
         }
         EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
     }
-}
-
-// Numbers at and beyond the edges of double range are read as the nearest
-// double, or refused above (see the table).
-TEST(DusmancaSayilar, AreReadAsTheNearestDouble) {
-    const std::pair<const char*, const char*> durumlar[] = {
-        {"[0e300, 0.0e300, -0e5, 0.000e-5]", "[0.0, 0.0, -0.0, 0.0]"},
-        {"[1e-400, -4e-330, 1e-2147483649]", "[0.0, -0.0, 0.0]"},
-        {"[1.7976931348623158e308, 2.4703282292062328e-324]", "[1.7976931348623157e+308, 5e-324]"},
-        {"[123456789012345678901234567890, 18446744073709551615, 18446744073709551616, "
-         "-9223372036854775808]",
-         "[1.2345678901234568e+29, 18446744073709551615, 18446744073709551616.0, "
-         "-9223372036854775808]"},
-    };
-    for (const auto& [json, beklenen] : durumlar)
-        EXPECT_EQ(cevap_metni(belgeyi_ayristir(json)), beklenen);
 }
 
 }  // namespace

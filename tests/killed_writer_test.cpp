@@ -11,15 +11,18 @@
 #include <string>
 #include <thread>
 
+#include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
+#include "knowledge/parse.h"
+#include "knowledge/written_form.h"
 #include "temp_dir.h"
 
 namespace yanitor {
 namespace {
 
-using OldurulenYazici = test::GeciciKlasor;
+using VeritabaninaYazTest = test::GeciciKlasor;
 
-TEST_F(OldurulenYazici, FileIsAlwaysTheOldOrTheNewWrittenForm) {
+TEST_F(VeritabaninaYazTest, KilledWriterLeavesTheOldOrTheNewWrittenForm) {
     // Two large knowledge bases, written over each other in turn by a child
     // process that is killed at a random moment.
     Belge eski = belgeyi_ayristir(ilk_icerik());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "knowledge/lookup.h"
+#include "knowledge/parse.h"
 
 namespace yanitor {
 namespace {

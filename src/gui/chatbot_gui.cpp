@@ -1,12 +1,11 @@
 #include "gui/chatbot_gui.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 #include "gui/tcl_call.h"
+#include "knowledge/entries.h"
+#include "knowledge/file.h"
+#include "knowledge/knowledge_base.h"
 #include "knowledge/lookup.h"
 #include "knowledge/question_list.h"
 
@@ -51,42 +50,12 @@ int ogretmeyi_bitir(ClientData, Tcl_Interp* tcl, int sayi, Tcl_Obj* const kelime
     return TCL_OK;
 }
 
-std::filesystem::path utf8_yol(const std::string& yol) {
-    return std::filesystem::path(std::u8string(yol.begin(), yol.end()));
-}
-
-// Writes the transcript as UTF-8 with the platform's line ends. Returns the
-// system's reason on failure.
-std::optional<std::string> metni_kaydet(const std::filesystem::path& yol, std::string_view metin) {
-#ifdef _WIN32
-    std::FILE* dosya = _wfopen(yol.c_str(), L"wb");
-#else
-    std::FILE* dosya = std::fopen(yol.c_str(), "wb");
-#endif
-    if (!dosya) return std::generic_category().message(errno);
-    std::string yazilacak;
-    yazilacak.reserve(metin.size());
-    for (const char c : metin) {
-        if (c == '\n') {
-            yazilacak += satir_sonu;
-        } else {
-            yazilacak += c;
-        }
-    }
-    const bool yazildi =
-        std::fwrite(yazilacak.data(), 1, yazilacak.size(), dosya) == yazilacak.size();
-    const int hata = errno;
-    const bool kapandi = std::fclose(dosya) == 0;
-    if (!yazildi || !kapandi) return std::generic_category().message(yazildi ? errno : hata);
-    return std::nullopt;
-}
-
 }  // namespace
 
-ChatBotGUI::ChatBotGUI(Tk_Window root_penceresi)
-    : root(root_penceresi), tcl_(Tk_Interp(root_penceresi)), kok_(Tk_PathName(root_penceresi)) {
+ChatBotGUI::ChatBotGUI(Tk_Window ana_pencere)
+    : tcl_(Tk_Interp(ana_pencere)), root(Tk_PathName(ana_pencere)) {
     Tcl_Interp* tcl = yorumlayici();
-    const std::string& kok = kok_;
+    const std::string& kok = root;
     const auto alt = [&](const char* ad) { return (kok == "." ? "." : kok + ".") + ad; };
 
     tcl_cagir(tcl, {"wm", "title", kok, "Yanitor v2"});
@@ -186,7 +155,7 @@ void ChatBotGUI::soru_sor() {
     satir_ekle("Siz: " + soru);
 
     if (kucuk_harfle(soru) == "çık") {
-        tcl_cagir(tcl, {"destroy", kok_});
+        tcl_cagir(tcl, {"destroy", root});
         return;
     }
 
@@ -211,7 +180,7 @@ void ChatBotGUI::soru_sor() {
                     // The pair stays in memory and answers later turns; the
                     // entry keeps the question so the user sees what failed.
                     std::cerr << "yanitor: " << e.what() << '\n';
-                    hata_penceresi(tcl, kok_, e.what());
+                    hata_penceresi(tcl, root, e.what());
                     return;
                 }
                 satir_ekle("Yanitor: Teşekkürler, sayenizde yeni bir şey öğrendim.");
@@ -240,7 +209,7 @@ std::string ChatBotGUI::kucuk_harfle(std::string_view metin) {
 // closed.
 std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
     Tcl_Interp* tcl = yorumlayici();
-    const std::string kok = kok_;
+    const std::string kok = root;
     const std::string w(ogretme_yolu);
     const std::string alan = w + ".alan", dugmeler = w + ".dugmeler";
     const std::string tamam = dugmeler + ".tamam", iptal = dugmeler + ".iptal";
@@ -296,13 +265,15 @@ void ChatBotGUI::sohbeti_kaydet() {
     Tcl_Interp* tcl = yorumlayici();
     const std::string metin = tcl_cagir_metin(tcl, {text_area, "get", "1.0", "end"});
     const std::string dosya_adi = tcl_cagir_metin(
-        tcl, {"tk_getSaveFile", "-parent", kok_, "-filetypes",
+        tcl, {"tk_getSaveFile", "-parent", root, "-filetypes",
               tcl_listesi({tcl_listesi({"Text Files", "*.txt"})}), "-defaultextension", ".txt"});
     if (dosya_adi.empty()) return;
-    if (const auto neden = metni_kaydet(utf8_yol(dosya_adi), metin)) {
-        const std::string mesaj = "Sohbet kaydedilemedi: " + dosya_adi + ": " + *neden + ".";
+    try {
+        metin_dosyasi_yaz(utf8_yol(dosya_adi), metin);
+    } catch (const DosyaHatasi& e) {
+        const std::string mesaj = "Sohbet kaydedilemedi: " + dosya_adi + ": " + e.what() + ".";
         std::cerr << "yanitor: " << mesaj << '\n';
-        hata_penceresi(tcl, kok_, mesaj);
+        hata_penceresi(tcl, root, mesaj);
     }
 }
 

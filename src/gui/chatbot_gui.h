@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "knowledge/candidates.h"
-#include "knowledge/knowledge_base.h"
+#include "knowledge/document.h"
 
 // Tk's handle of a window, as tk.h declares it. tk.h itself stays out of this
 // header: the X11 headers it pulls in define macros (Bool, Status) that clash
@@ -22,9 +22,9 @@ namespace yanitor {
 
 class ChatBotGUI {
   public:
-    // Builds the window on the main window `root`. Throws VeritabaniHatasi,
+    // Builds the window on the main window `ana_pencere`. Throws VeritabaniHatasi,
     // before any widget exists, when the knowledge base cannot be loaded.
-    explicit ChatBotGUI(Tk_Window root);
+    explicit ChatBotGUI(Tk_Window ana_pencere);
     ~ChatBotGUI();
     ChatBotGUI(const ChatBotGUI&) = delete;
     ChatBotGUI& operator=(const ChatBotGUI&) = delete;
@@ -52,11 +52,11 @@ class ChatBotGUI {
     void komutlari_kaydet();
     void komutlari_sil();
 
-    // `root` is only used while it exists: once the main window is destroyed
-    // Tk frees it, so the interpreter and its path are kept apart.
-    Tk_Window root;
     Tcl_Interp* tcl_;
-    std::string kok_;
+    // The main window, by its path name: Tk frees the window itself when it is
+    // destroyed, which a turn may outlive (the quit word, or a close while the
+    // teaching dialog is open), and a path can be asked whether it still exists.
+    std::string root;
     Belge veritabani;
     // The questions of `veritabani` for the lookup, kept for the whole run
     // and extended by each taught pair; none while the document lacks the

@@ -6,18 +6,25 @@
 namespace yanitor {
 namespace {
 
-Tcl_Encoding utf8_kodlamasi() {
-    // Encodings are shared by every interpreter of the process.
-    static const Tcl_Encoding kodlama = Tcl_GetEncoding(nullptr, "utf-8");
-    return kodlama;
-}
+// Tcl's utf-8 encoding, held for one conversion: asked for anew each time,
+// since it exists only between Tcl_FindExecutable and Tcl_Finalize.
+class Utf8Kodlamasi {
+  public:
+    Utf8Kodlamasi() : kodlama_(Tcl_GetEncoding(nullptr, "utf-8")) {}
+    ~Utf8Kodlamasi() { Tcl_FreeEncoding(kodlama_); }
+    Utf8Kodlamasi(const Utf8Kodlamasi&) = delete;
+    Utf8Kodlamasi& operator=(const Utf8Kodlamasi&) = delete;
+    operator Tcl_Encoding() const { return kodlama_; }
+
+  private:
+    Tcl_Encoding kodlama_;
+};
 
 }  // namespace
 
 TclNesnesi tcl_metni(std::string_view utf8) {
     Tcl_DString donusum;
-    Tcl_ExternalToUtfDString(utf8_kodlamasi(), utf8.data(), static_cast<int>(utf8.size()),
-                             &donusum);
+    Tcl_ExternalToUtfDString(Utf8Kodlamasi(), utf8.data(), static_cast<int>(utf8.size()), &donusum);
     TclNesnesi sonuc(Tcl_NewStringObj(Tcl_DStringValue(&donusum), Tcl_DStringLength(&donusum)));
     Tcl_DStringFree(&donusum);
     return sonuc;
@@ -27,7 +34,7 @@ std::string utf8_metni(Tcl_Obj* nesne) {
     int uzunluk = 0;
     const char* metin = Tcl_GetStringFromObj(nesne, &uzunluk);
     Tcl_DString donusum;
-    Tcl_UtfToExternalDString(utf8_kodlamasi(), metin, uzunluk, &donusum);
+    Tcl_UtfToExternalDString(Utf8Kodlamasi(), metin, uzunluk, &donusum);
     std::string sonuc(Tcl_DStringValue(&donusum),
                       static_cast<std::size_t>(Tcl_DStringLength(&donusum)));
     Tcl_DStringFree(&donusum);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "knowledge/candidates.h"
-#include "knowledge/knowledge_base.h"
+#include "knowledge/entries.h"
 
 namespace yanitor {
 

@@ -1,0 +1,87 @@
+#include "knowledge/entries.h"
+
+#include "knowledge/written_form.h"
+
+namespace yanitor {
+namespace {
+
+std::string_view metin_gorunumu(const Deger& d) { return {d.GetString(), d.GetStringLength()}; }
+
+const Deger& sorular_dizisi(const Belge& veritabani) {
+    if (!veritabani.IsObject()) throw BicimHatasi("veritabani.json bir JSON nesnesi değil");
+    const auto uye = veritabani.FindMember("sorular");
+    if (uye == veritabani.MemberEnd() || !uye->value.IsArray())
+        throw BicimHatasi("veritabani.json içinde \"sorular\" dizisi yok");
+    return uye->value;
+}
+
+// The first member named `ad`, as FindMember finds it, but without building
+// a name value for every entry: a turn looks up a million of them.
+const Deger& uye_metni(const Deger& kayit, std::string_view ad, rapidjson::SizeType sira) {
+    if (kayit.IsObject()) {
+        for (auto uye = kayit.MemberBegin(); uye != kayit.MemberEnd(); ++uye)
+            if (uye->name.IsString() && metin_gorunumu(uye->name) == ad) return uye->value;
+    }
+    throw BicimHatasi("veritabani.json: \"sorular\" dizisinin " + std::to_string(sira + 1) +
+                      ". kaydında \"" + std::string(ad) + "\" yok");
+}
+
+// Asks for the members of the entry `ileri` places ahead to be fetched into
+// the cache: walking a million entries waits on memory otherwise.
+constexpr rapidjson::SizeType ileri = 16;
+inline void onceden_getir(const Deger& sorular, rapidjson::SizeType i) {
+#if defined(__GNUC__)
+    if (i + ileri < sorular.Size() && sorular[i + ileri].IsObject())
+        __builtin_prefetch(&*sorular[i + ileri].MemberBegin());
+#else
+    (void)sorular;
+    (void)i;
+#endif
+}
+
+}  // namespace
+
+std::vector<std::string_view> soru_listesi(const Belge& veritabani) {
+    const Deger& sorular = sorular_dizisi(veritabani);
+    std::vector<std::string_view> liste;
+    liste.reserve(sorular.Size());
+    for (rapidjson::SizeType i = 0; i < sorular.Size(); ++i) {
+        onceden_getir(sorular, i);
+        const Deger& soru = uye_metni(sorular[i], "soru", i);
+        if (!soru.IsString())
+            throw BicimHatasi("veritabani.json: \"sorular\" dizisinin " + std::to_string(i + 1) +
+                              ". kaydındaki \"soru\" bir metin değil");
+        liste.push_back(metin_gorunumu(soru));
+    }
+    return liste;
+}
+
+const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani) {
+    const Deger& sorular = sorular_dizisi(veritabani);
+    for (rapidjson::SizeType i = 0; i < sorular.Size(); ++i) {
+        onceden_getir(sorular, i);
+        const Deger& kayit_sorusu = uye_metni(sorular[i], "soru", i);
+        if (kayit_sorusu.IsString() && metin_gorunumu(kayit_sorusu) == soru)
+            return &uye_metni(sorular[i], "cevap", i);
+    }
+    return nullptr;
+}
+
+void ogretilen_cifti_ekle(Belge& veritabani, std::string_view soru, std::string_view cevap) {
+    sorular_dizisi(veritabani);  // checks the shape before anything changes
+    auto& ayirici = veritabani.GetAllocator();
+    Deger kayit(rapidjson::kObjectType);
+    const auto boyut = [](std::string_view s) {
+        return static_cast<rapidjson::SizeType>(s.size());
+    };
+    kayit.AddMember("soru", Deger(soru.data(), boyut(soru), ayirici), ayirici);
+    kayit.AddMember("cevap", Deger(cevap.data(), boyut(cevap), ayirici), ayirici);
+    veritabani.FindMember("sorular")->value.PushBack(kayit, ayirici);
+}
+
+std::string cevap_metni(const Deger& cevap) {
+    if (cevap.IsString()) return std::string(metin_gorunumu(cevap));
+    return tek_satirda(cevap);
+}
+
+}  // namespace yanitor

@@ -1,0 +1,27 @@
+// The shape of the document that the question turn relies on: a top-level
+// object whose `sorular` is an array of entries with `soru` and `cevap`. The
+// loader does not check it; each accessor here does, and throws BicimHatasi.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "knowledge/document.h"
+
+namespace yanitor {
+
+// The `soru` of every entry, in order, as views into the document.
+std::vector<std::string_view> soru_listesi(const Belge& veritabani);
+
+// The `cevap` of the first entry whose `soru` equals `soru` exactly, or null.
+const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani);
+
+// Appends {"soru": soru, "cevap": cevap} at the end of `sorular`.
+void ogretilen_cifti_ekle(Belge& veritabani, std::string_view soru, std::string_view cevap);
+
+// How an answer is shown: a text as it is, anything else (possible only in a
+// hand-edited file) as one line of JSON.
+std::string cevap_metni(const Deger& cevap);
+
+}  // namespace yanitor

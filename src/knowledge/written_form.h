@@ -1,0 +1,24 @@
+// The written form of a document: pure ASCII, two spaces of indentation a
+// level, members in document order, the platform's line ends and no final line
+// break; and the one-line form in which a non-text answer is shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "knowledge/document.h"
+#include "knowledge/file.h"
+
+namespace yanitor {
+
+// Nothing here recurses, so a document of any depth is written.
+std::string yazili_bicim(const Deger& deger, std::string_view satir_sonu = yanitor::satir_sonu);
+
+// The same, handed to `bosalt` in pieces of about a megabyte, so that a large
+// knowledge base is never held twice in memory.
+void yazili_bicimde_yaz(const Deger& deger, std::string_view satir_sonu, const Bosaltici& bosalt);
+
+// One line of JSON with the characters from U+0080 on kept as they are.
+std::string tek_satirda(const Deger& deger);
+
+}  // namespace yanitor

@@ -1,0 +1,65 @@
+#include "knowledge/parse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "knowledge/entries.h"
+
+namespace yanitor {
+namespace {
+
+TEST(BelgeyiAyristir, SkipsByteOrderMarkAndAcceptsCrLf) {
+    const Belge belge = belgeyi_ayristir("\xEF\xBB\xBF{\r\n  \"sorular\": []\r\n}");
+    EXPECT_TRUE(belge["sorular"].IsArray());
+}
+
+TEST(BelgeyiAyristir, RefusesWithTurkishMessages) {
+    struct Durum {
+        std::string icerik;
+        std::string mesaj_parcasi;
+    };
+    const Durum durumlar[] = {
+        {"", "veritabani.json boş"},
+        {" \r\n\t ", "veritabani.json boş"},
+        {"\xEF\xBB\xBF", "veritabani.json boş"},
+        {"{\n  \"sorular\": [,]\n}", "veritabani.json geçerli bir JSON değil (satır 2, sütun 15)"},
+        {"{\"ı\": x}", "(satır 1, sütun 7)"},
+        {"{} {}", "fazladan içerik"},
+        {"\"\xff\"", "UTF-8"},
+        {R"(["\ud800"])", "vekil"},
+        {"[1e400]", "sayı çok büyük"},
+        {"{\"a\": \"kapanmayan", "tırnağı eksik"},
+        {"{\"a\": 1, \"derin\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "çok derin iç içe yapılar içeriyor (satır 1, sütun 1018): en çok 1000 düzey"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.icerik);
+        try {
+            belgeyi_ayristir(d.icerik);
+            ADD_FAILURE() << "accepted";
+        } catch (const VeritabaniHatasi& e) {
+            EXPECT_NE(std::string(e.what()).find(d.mesaj_parcasi), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Numbers at and beyond the edges of double range are read as the nearest
+// double, or refused above (see the table).
+TEST(BelgeyiAyristir, NumbersAtTheEdgesAreReadAsTheNearestDouble) {
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"[0e300, 0.0e300, -0e5, 0.000e-5]", "[0.0, 0.0, -0.0, 0.0]"},
+        {"[1e-400, -4e-330, 1e-2147483649]", "[0.0, -0.0, 0.0]"},
+        {"[1.7976931348623158e308, 2.4703282292062328e-324]", "[1.7976931348623157e+308, 5e-324]"},
+        {"[123456789012345678901234567890, 18446744073709551615, 18446744073709551616, "
+         "-9223372036854775808]",
+         "[1.2345678901234568e+29, 18446744073709551615, 18446744073709551616.0, "
+         "-9223372036854775808]"},
+    };
+    for (const auto& [json, beklenen] : durumlar)
+        EXPECT_EQ(cevap_metni(belgeyi_ayristir(json)), beklenen);
+}
+
+}  // namespace
+}  // namespace yanitor
