@@ -20,6 +20,11 @@ AdayListesi::AdayListesi(const std::vector<std::string_view>& metinler) {
     uzunluklar_.reserve(metinler.size());
     ozetler_.reserve(metinler.size());
     baslar_.reserve(metinler.size() + 1);
+    // A byte or more per character; pages of the reserve never written stay
+    // out of memory.
+    std::size_t baytlar = 0;
+    for (const std::string_view metin : metinler) baytlar += metin.size();
+    harfler_.reserve(baytlar);
     for (const std::string_view metin : metinler) ekle(metin);
 }
 

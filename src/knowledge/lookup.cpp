@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#endif
 
 #include "knowledge/utf8.h"
 
@@ -90,6 +93,27 @@ inline std::uint32_t bit_sayisi(std::uint64_t x) {
     return static_cast<std::uint32_t>((x * 0x0101010101010101ull) >> 56);
 }
 
+// The carry of an addition over several words: the processor's own
+// add-with-carry where there is one, since this runs for every word of the
+// row at every character.
+struct Elde {
+#if defined(__x86_64__) || defined(_M_X64)
+    unsigned char c = 0;
+    std::uint64_t topla(std::uint64_t x, std::uint64_t y) {
+        unsigned long long toplam;
+        c = _addcarry_u64(c, x, y, &toplam);
+        return toplam;
+    }
+#else
+    std::uint64_t c = 0;
+    std::uint64_t topla(std::uint64_t x, std::uint64_t y) {
+        const std::uint64_t t = x + c, toplam = t + y;
+        c = (t < c) | (toplam < y);
+        return toplam;
+    }
+#endif
+};
+
 // The longest common subsequence of a candidate and b, by the bit-parallel
 // algorithm (Allison and Dix; Hyyro): one row of the table in |b| / 64 words.
 // The matching blocks of a and b lie in the same order in both, so together
@@ -156,13 +180,10 @@ class OrtakAltDizi {
             const std::size_t dur = std::min(a.size(), i + aralik);
             for (; i < dur; ++i) {
                 const std::uint64_t* e = eslesme + a[i] * kelime;
-                std::uint64_t elde = 0;
+                Elde elde;
                 for (std::size_t w = 0; w < kelime; ++w) {
                     const std::uint64_t x = v[w], u = x & e[w];
-                    const std::uint64_t t = x + elde;
-                    const std::uint64_t y = t + u;
-                    elde = (t < elde) | (y < u);
-                    v[w] = y | (x ^ u);
+                    v[w] = elde.topla(x, u) | (x ^ u);
                 }
             }
             if (i < a.size() && ust_sinir(v, kelime, a.size() - i) < gereken) return 0;
@@ -416,14 +437,15 @@ inline std::size_t kova_siniri(const Ozet& ozet, const KovaSayilari& b) {
 // --- The stages of the search, in the order they run. ---
 
 // Candidates equal to the typed text score 1.0, which nothing else reaches:
-// a stored question is settled by this pass alone. Returns their positions.
+// a stored question is settled by this pass alone, which reads only the
+// lengths and the few texts of the same length. Returns their positions.
 std::vector<std::uint32_t> esitleri_ekle(std::string_view soru, const AdayListesi& adaylar,
                                          EnIyiler& en_iyiler) {
     std::vector<std::uint32_t> esitler;
-    const std::vector<std::string_view>& metinler = adaylar.metinler();
-    for (std::uint32_t sira = 0; sira < metinler.size(); ++sira) {
-        if (metinler[sira] != soru) continue;
-        en_iyiler.ekle(1.0, metinler[sira]);
+    const std::size_t uzunluk = kod_noktasi_sayisi(soru);
+    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
+        if (adaylar.uzunluk(sira) != uzunluk || adaylar[sira] != soru) continue;
+        en_iyiler.ekle(1.0, adaylar[sira]);
         esitler.push_back(sira);
     }
     return esitler;
