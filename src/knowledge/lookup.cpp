@@ -382,47 +382,41 @@ class GerekenTablosu {
 };
 
 // b's characters counted in the summaries' buckets, in the order the
-// summary's bytes hold them (even buckets, then odd), at most 0x7FFF each.
+// summary's bytes hold them (even buckets, then odd).
 struct KovaSayilari {
-    alignas(16) std::array<std::uint16_t, kova_sayisi> sayilar{};
-    bool kullanilir = true;  // false for a b too long for 16-bit counts
+    alignas(16) std::array<std::uint8_t, kova_sayisi> sayilar{};
+    bool kullanilir = true;  // false when a count does not fit in a byte
 };
 
 KovaSayilari kova_sayilari(const Sorgu& sorgu, const AdayListesi& adaylar) {
+    std::array<std::size_t, kova_sayisi> sayilar{};
+    for (const Kimlik kimlik : sorgu.kimlikler)
+        ++sayilar[kovasi(adaylar.numarasi(sorgu.karakterler[kimlik]))];
     KovaSayilari k;
-    k.kullanilir = sorgu.uzunluk <= 0x7FFF;
-    if (!k.kullanilir) return k;
-    for (const Kimlik kimlik : sorgu.kimlikler) {
-        const std::size_t kova = kovasi(adaylar.numarasi(sorgu.karakterler[kimlik]));
-        ++k.sayilar[kova % 2 * (kova_sayisi / 2) + kova / 2];
+    for (std::size_t kova = 0; kova < kova_sayisi; ++kova) {
+        k.kullanilir = k.kullanilir && sayilar[kova] <= 0xFF;
+        k.sayilar[kova % 2 * (kova_sayisi / 2) + kova / 2] =
+            static_cast<std::uint8_t>(std::min<std::size_t>(sayilar[kova], 0xFF));
     }
     return k;
 }
 
 // An upper bound of the characters a and b share: per bucket, the smaller
-// count, a saturated count standing for any number.
+// count, a saturated count of a standing for any number.
 inline std::size_t kova_siniri(const Ozet& ozet, const KovaSayilari& b) {
 #if defined(__SSE2__)
     const __m128i baytlar = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ozet.kovalar.data()));
     const __m128i dort_bit = _mm_set1_epi8(0x0F);
-    const __m128i yarilar[2] = {_mm_and_si128(baytlar, dort_bit),
-                                _mm_and_si128(_mm_srli_epi16(baytlar, 4), dort_bit)};
-    const __m128i sifir = _mm_setzero_si128(), doymus = _mm_set1_epi16(Ozet::doymus),
-                  sonsuz = _mm_set1_epi16(0x7FFF), birler = _mm_set1_epi16(1);
-    __m128i toplam = sifir;
-    for (int y = 0; y < 2; ++y) {
-        for (int p = 0; p < 2; ++p) {
-            __m128i a = p == 0 ? _mm_unpacklo_epi8(yarilar[y], sifir)
-                               : _mm_unpackhi_epi8(yarilar[y], sifir);
-            a = _mm_or_si128(a, _mm_and_si128(_mm_cmpeq_epi16(a, doymus), sonsuz));
-            const __m128i bb =
-                _mm_load_si128(reinterpret_cast<const __m128i*>(b.sayilar.data() + 16 * y + 8 * p));
-            toplam = _mm_add_epi32(toplam, _mm_madd_epi16(_mm_min_epi16(a, bb), birler));
-        }
-    }
-    toplam = _mm_add_epi32(toplam, _mm_shuffle_epi32(toplam, 0x4E));
-    toplam = _mm_add_epi32(toplam, _mm_shuffle_epi32(toplam, 0xB1));
-    return static_cast<std::size_t>(_mm_cvtsi128_si32(toplam));
+    const __m128i cift = _mm_and_si128(baytlar, dort_bit);
+    const __m128i tek = _mm_and_si128(_mm_srli_epi16(baytlar, 4), dort_bit);
+    // 15 becomes 255, more than any count of b.
+    const auto sonsuzla = [&](__m128i x) { return _mm_or_si128(x, _mm_cmpeq_epi8(x, dort_bit)); };
+    const auto* bb = reinterpret_cast<const __m128i*>(b.sayilar.data());
+    const __m128i enaz = _mm_add_epi64(
+        _mm_sad_epu8(_mm_min_epu8(sonsuzla(cift), _mm_load_si128(bb)), _mm_setzero_si128()),
+        _mm_sad_epu8(_mm_min_epu8(sonsuzla(tek), _mm_load_si128(bb + 1)), _mm_setzero_si128()));
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(enaz) +
+                                    _mm_cvtsi128_si32(_mm_srli_si128(enaz, 8)));
 #else
     std::size_t toplam = 0;
     for (std::size_t k = 0; k < kova_sayisi; ++k) {
@@ -492,6 +486,25 @@ class Sinirlar {
     std::optional<GerekenTablosu> gereken_;
 };
 
+// In list order: a candidate that passes every bound is scored at once, and
+// what it scores raises the bar for those after it. `esitler` are in already.
+void adaylari_tara(const Sorgu& sorgu, const AdayListesi& adaylar,
+                   const std::vector<std::uint32_t>& esitler, EnIyiler& en_iyiler) {
+    Eslestirici eslestirici(sorgu);
+    Sinirlar sinirlar(sorgu, adaylar);
+    sinirlar.bar(en_iyiler.gecilecek());
+    auto siradaki_esit = esitler.begin();
+    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
+        if (siradaki_esit != esitler.end() && *siradaki_esit == sira) {
+            ++siradaki_esit;
+            continue;
+        }
+        if (!sinirlar.gecebilir(sira)) continue;
+        en_iyiler.ekle(eslestirici.oranla(adaylar[sira]), adaylar[sira]);
+        sinirlar.bar(en_iyiler.gecilecek());
+    }
+}
+
 }  // namespace
 
 double benzerlik_orani(std::string_view a, std::string_view b) {
@@ -507,22 +520,7 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
     const std::vector<std::uint32_t> esitler = esitleri_ekle(soru, adaylar, en_iyiler);
     if (en_iyiler.kesinlesti()) return en_iyiler.metinler();
 
-    const Sorgu sorgu = sorgu_hazirla(soru);
-    Eslestirici eslestirici(sorgu);
-    Sinirlar sinirlar(sorgu, adaylar);
-    sinirlar.bar(en_iyiler.gecilecek());
-    // In list order: a candidate that passes every bound is scored at once,
-    // and what it scores raises the bar for those after it.
-    auto siradaki_esit = esitler.begin();
-    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
-        if (siradaki_esit != esitler.end() && *siradaki_esit == sira) {
-            ++siradaki_esit;  // already in
-            continue;
-        }
-        if (!sinirlar.gecebilir(sira)) continue;
-        en_iyiler.ekle(eslestirici.oranla(adaylar[sira]), adaylar[sira]);
-        sinirlar.bar(en_iyiler.gecilecek());
-    }
+    adaylari_tara(sorgu_hazirla(soru), adaylar, esitler, en_iyiler);
     return en_iyiler.metinler();
 }
 
