@@ -162,7 +162,7 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
         kumeler["degisik"].push_back(
             ornek::tek_kelime_degistir(ornek::soru(r.sayi(n)), r.sonraki()));
     }
-    for (std::size_t deneme = 0; deneme < 100 * tur_sayisi; ++deneme) {
+    for (std::size_t deneme = 0; deneme < 20 * tur_sayisi; ++deneme) {
         auto& cevapli = kumeler["yeni_cevapli"];
         auto& cevapsiz = kumeler["yeni_cevapsiz"];
         if (cevapli.size() == tur_sayisi && cevapsiz.size() == tur_sayisi) break;

@@ -53,7 +53,10 @@ std::uint8_t AdayListesi::numarasi(char32_t kod) const {
 void AdayListesi::ekle(std::string_view metin) {
     std::array<std::uint8_t, kova_sayisi> sayilar{};
     for (std::size_t i = 0; i < metin.size();) {
-        const std::uint8_t n = numara(siradaki_kod_noktasi(metin, i));
+        const char32_t kod = siradaki_kod_noktasi(metin, i);
+        // Characters already numbered (nearly all of them) without a call.
+        std::uint8_t n = kod < kucuk_numara_.size() ? kucuk_numara_[kod] : 0;
+        if (n == 0) n = numara(kod);
         harfler_.push_back(n);
         std::uint8_t& sayi = sayilar[kovasi(n)];
         sayi += sayi < Ozet::doymus;
