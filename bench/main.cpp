@@ -10,6 +10,7 @@
 // questions in one more (--uzun). The result is markdown on standard output.
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,16 +106,22 @@ int hazirla(std::size_t n) {
 
 std::size_t okunan_tirnak = 0;
 
-// The floor of a load: the file read into memory and passed over once.
+// The floor of a load: the file read into memory not touched before (as a
+// load must) and passed over once.
 double okuma_tabani() {
+    const std::size_t boyut = std::filesystem::file_size(veritabani_yolu);
     const auto bas = Saat::now();
+    void* bellek =
+        ::mmap(nullptr, boyut, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (bellek == MAP_FAILED) throw std::runtime_error("mmap failed");
+    char* icerik = static_cast<char*>(bellek);
     std::FILE* dosya = std::fopen(veritabani_yolu, "rb");
-    std::string icerik(std::filesystem::file_size(veritabani_yolu), '\0');
-    const std::size_t okunan = std::fread(icerik.data(), 1, icerik.size(), dosya);
+    const std::size_t okunan = std::fread(icerik, 1, boyut, dosya);
     std::fclose(dosya);
     std::size_t tirnak = 0;
     for (std::size_t i = 0; i < okunan; ++i) tirnak += icerik[i] == '"';
     const double sure = saniye_gecti(bas);
+    ::munmap(bellek, boyut);
     okunan_tirnak += tirnak;  // printed, so that the pass is not left out
     return sure;
 }

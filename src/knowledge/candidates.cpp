@@ -25,7 +25,13 @@ AdayListesi::AdayListesi(const std::vector<std::string_view>& metinler) {
     std::size_t baytlar = 0;
     for (const std::string_view metin : metinler) baytlar += metin.size();
     harfler_.reserve(baytlar);
-    for (const std::string_view metin : metinler) ekle(metin);
+    for (std::size_t i = 0; i < metinler.size(); ++i) {
+        // The texts lie apart in the document's memory: fetch ahead.
+#if defined(__GNUC__)
+        if (i + 16 < metinler.size()) __builtin_prefetch(metinler[i + 16].data());
+#endif
+        ekle(metinler[i]);
+    }
 }
 
 std::uint8_t AdayListesi::numara(char32_t kod) {
