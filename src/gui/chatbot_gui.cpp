@@ -49,6 +49,26 @@ int ogretmeyi_bitir(ClientData, Tcl_Interp* tcl, int sayi, Tcl_Obj* const kelime
     return TCL_OK;
 }
 
+// Destroys a window when it goes out of scope, however the scope is left.
+// Destroying a window that is already gone does nothing.
+class PencereBekcisi {
+  public:
+    PencereBekcisi(Tcl_Interp* tcl, std::string yol) : tcl_(tcl), yol_(std::move(yol)) {}
+    ~PencereBekcisi() {
+        try {
+            if (!Tcl_InterpDeleted(tcl_)) tcl_cagir(tcl_, {"destroy", yol_});
+        } catch (...) {
+            // The main window went first, and every window with it.
+        }
+    }
+    PencereBekcisi(const PencereBekcisi&) = delete;
+    PencereBekcisi& operator=(const PencereBekcisi&) = delete;
+
+  private:
+    Tcl_Interp* tcl_;
+    std::string yol_;
+};
+
 }  // namespace
 
 ChatBotGUI::ChatBotGUI(Tk_Window ana_pencere)
@@ -154,13 +174,21 @@ void ChatBotGUI::soru_sor() {
     }
 
     try {
-        const std::vector<std::string_view> sorular = soru_listesi(veritabani);
-        const std::optional<std::string_view> gelen_sonuc = yakin_sonuc_bul(soru, sorular);
-        if (gelen_sonuc && !gelen_sonuc->empty()) {
-            const Deger* verilecek_cevap = cevabini_bul(*gelen_sonuc, veritabani);
-            if (!verilecek_cevap)
-                throw BicimHatasi("veritabani.json: eşleşen soru yeniden bulunamadı");
-            satir_ekle("Yanitor: " + cevap_metni(*verilecek_cevap));
+        // The lookup's views into the document end with this block: teaching
+        // adds to the document and may replace it, which moves its storage.
+        std::optional<std::string> verilecek_metin;
+        {
+            const std::vector<std::string_view> sorular = soru_listesi(veritabani);
+            const std::optional<std::string_view> gelen_sonuc = yakin_sonuc_bul(soru, sorular);
+            if (gelen_sonuc && !gelen_sonuc->empty()) {
+                const Deger* verilecek_cevap = cevabini_bul(*gelen_sonuc, veritabani);
+                if (!verilecek_cevap)
+                    throw BicimHatasi("veritabani.json: eşleşen soru yeniden bulunamadı");
+                verilecek_metin = cevap_metni(*verilecek_cevap);
+            }
+        }
+        if (verilecek_metin) {
+            satir_ekle("Yanitor: " + *verilecek_metin);
         } else {
             satir_ekle("Yanitor: Bunu nasıl cevaplayacağımı bilmiyorum. Öğretir misiniz?");
             const std::optional<std::string> yeni_cevap = ogretme_penceresi();
@@ -169,10 +197,13 @@ void ChatBotGUI::soru_sor() {
             if (yeni_cevap && !yeni_cevap->empty() && kucuk_harfle(*yeni_cevap) != "geç") {
                 ogretilen_cifti_ekle(veritabani, soru, *yeni_cevap);
                 try {
+                    // Yazim::yeniden_okundu: the document is now the file's,
+                    // with a second window's or a hand edit's entries in it.
                     veritabanina_yaz(veritabani);
                 } catch (const VeritabaniHatasi& e) {
-                    // The pair stays in memory and answers later turns; the
-                    // entry keeps the question so the user sees what failed.
+                    // The pair stays in memory, answers later turns and is
+                    // written with the next one; the entry keeps the question
+                    // so the user sees what failed.
                     std::cerr << "yanitor: " << e.what() << '\n';
                     hata_penceresi(tcl, root, e.what());
                     return;
@@ -212,6 +243,9 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
     Tcl_SetVar2Ex(tcl, ogretme_onayi, nullptr, Tcl_NewIntObj(0), TCL_GLOBAL_ONLY);
 
     tcl_cagir(tcl, {"toplevel", w});
+    // Whatever fails from here on, the dialog goes, and its grab with it:
+    // left behind, it would hold all input and stand in the next teaching's way.
+    const PencereBekcisi bekci(tcl, w);
     tcl_cagir(tcl, {"wm", "withdraw", w});
     tcl_cagir(tcl, {"wm", "title", w, "Öğretme"});
     tcl_cagir(tcl, {"wm", "transient", w, kok});
@@ -273,8 +307,10 @@ void ChatBotGUI::sohbeti_kaydet() {
 
 // --- The knowledge base ---
 
-Belge ChatBotGUI::veritabanini_yukle() { return yanitor::veritabanini_yukle(); }
-void ChatBotGUI::veritabanina_yaz(const Belge& veriler) { yanitor::veritabanina_yaz(veriler); }
+Belge ChatBotGUI::veritabanini_yukle() { return yanitor::veritabanini_yukle(dosya_durumu); }
+Yazim ChatBotGUI::veritabanina_yaz(Belge& veriler) {
+    return yanitor::veritabanina_yaz(veriler, dosya_durumu);
+}
 std::optional<std::string_view> ChatBotGUI::yakin_sonuc_bul(
     std::string_view soru, const std::vector<std::string_view>& sorular) {
     return yanitor::yakin_sonuc_bul(soru, sorular);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "knowledge/document.h"
+#include "knowledge/knowledge_base.h"
 
 // Tk's handle of a window, as tk.h declares it. tk.h itself stays out of this
 // header: the X11 headers it pulls in define macros (Bool, Status) that clash
@@ -33,9 +34,10 @@ class ChatBotGUI {
     void sohbeti_temizle();
     void sohbeti_kaydet();
 
-    // The knowledge base.
-    static Belge veritabanini_yukle();
-    static void veritabanina_yaz(const Belge& veriler);
+    // The knowledge base. A rewrite may replace the document by the file's
+    // own when the file changed meanwhile (Yazim::yeniden_okundu).
+    Belge veritabanini_yukle();
+    Yazim veritabanina_yaz(Belge& veriler);
     static std::optional<std::string_view> yakin_sonuc_bul(
         std::string_view soru, const std::vector<std::string_view>& sorular);
     static const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani);
@@ -57,6 +59,8 @@ class ChatBotGUI {
     // teaching dialog is open), and a path can be asked whether it still exists.
     std::string root;
     Belge veritabani;
+    // Which file `veritabani` was last read from or written to.
+    DosyaDurumu dosya_durumu;
     // Widget path names.
     std::string label, entry, text_area, button, clear_button, save_button, quit_button;
 };
