@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "temp_dir.h"
 
@@ -30,6 +36,56 @@ TEST_F(AtomikYazTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(std::filesystem::is_directory("klasor/icinde"));
     EXPECT_EQ(klasordekiler(), std::vector<std::string>{"klasor"});
 }
+
+TEST_F(AtomikYazTest, ExceptionWhileProducingLeavesTheOldFileAndNoTemporaryFile) {
+    yaz("dosya", "eski");
+    try {
+        atomik_yaz("dosya", [](const Bosaltici& bosalt) {
+            bosalt("yarım");
+            throw std::bad_alloc();
+        });
+        ADD_FAILURE() << "written";
+    } catch (const DosyaHatasi& e) {
+        // A lack of memory is a failed write like any other.
+        EXPECT_EQ(std::string(e.what()), "yeterli bellek yok");
+    }
+    EXPECT_THROW(atomik_yaz("dosya",
+                            [](const Bosaltici& bosalt) {
+                                bosalt("yarım");
+                                throw std::runtime_error("üretilemedi");
+                            }),
+                 std::runtime_error);
+    EXPECT_EQ(oku("dosya"), "eski");
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"dosya"});
+}
+
+#ifndef _WIN32
+TEST_F(AtomikYazTest, TemporaryFileIsOwnerOnlyUntilItTakesTheOldFilesMode) {
+    const mode_t maske = ::umask(022);
+    for (const mode_t eski : {0644, 0600, 0640, 0}) {
+        SCOPED_TRACE(eski);
+        std::filesystem::remove("dosya");
+        if (eski) {
+            yaz("dosya", "eski");
+            ::chmod("dosya", eski);
+        }
+        mode_t yazilirken = 0;
+        atomik_yaz("dosya", [&](const Bosaltici& bosalt) {
+            bosalt("yeni");
+            for (const std::string& ad : klasordekiler()) {
+                struct stat durum;
+                if (ad.rfind("dosya.tmp-", 0) == 0 && ::stat(ad.c_str(), &durum) == 0)
+                    yazilirken = durum.st_mode & 07777;
+            }
+        });
+        EXPECT_EQ(yazilirken, 0600u);
+        struct stat durum;
+        ASSERT_EQ(::stat("dosya", &durum), 0);
+        EXPECT_EQ(durum.st_mode & 07777, eski ? eski : 0644u);
+    }
+    ::umask(maske);
+}
+#endif
 
 TEST_F(MetinDosyasiYazTest, WritesThePlatformsLineEndsAndTruncates) {
     yaz("sohbet.txt", std::string(100, 'x'));

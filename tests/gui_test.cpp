@@ -26,6 +26,11 @@ class ChatBotGUITest : public test::GeciciKlasor {
 
     void SetUp() override {
         GeciciKlasor::SetUp();
+        yorumlayiciyi_kur();
+    }
+
+    // A fresh interpreter with Tk and the tests' helpers, in the same folder.
+    void yorumlayiciyi_kur() {
         tcl_ = Tcl_CreateInterp();
         ASSERT_EQ(Tcl_Init(tcl_), TCL_OK) << Tcl_GetStringResult(tcl_);
         ASSERT_EQ(Tk_Init(tcl_), TCL_OK) << Tcl_GetStringResult(tcl_);
@@ -67,12 +72,21 @@ class ChatBotGUITest : public test::GeciciKlasor {
     }
 
     void TearDown() override {
+        yorumlayiciyi_kapat();
+        GeciciKlasor::TearDown();
+    }
+    void yorumlayiciyi_kapat() {
         pencere_.reset();
         if (!Tcl_InterpDeleted(tcl_)) {
             Tcl_Eval(tcl_, "catch {destroy .}");
             Tcl_DeleteInterp(tcl_);
         }
-        GeciciKlasor::TearDown();
+    }
+    // The program ended and started again in the same folder.
+    void yeniden_baslat() {
+        yorumlayiciyi_kapat();
+        yorumlayiciyi_kur();
+        baslat();
     }
 
     // Runs test-side Tcl; the program's own code never does this.
@@ -417,6 +431,83 @@ TEST_F(ChatBotGUITest, FullDiskDuringRewriteKeepsTheOldFile) {
                             "Siz: Kaç yaşındasın?\nYanitor: " + std::string(500, 'x') + "\n");
 }
 #endif
+
+TEST_F(ChatBotGUITest, UnpairedSurrogatesFromTclAreStoredAsReplacementCharacters) {
+    baslat();
+    // Tcl holds a surrogate without its partner as it is, as pasted text or
+    // an X selection can bring one; a pair stays the character it makes.
+    const auto utf16 = [](std::initializer_list<Tcl_UniChar> birimler) {
+        const std::vector<Tcl_UniChar> dizi(birimler);
+        return TclNesnesi(Tcl_NewUnicodeObj(dizi.data(), static_cast<int>(dizi.size())));
+    };
+    cagir({"after", "10",
+           tcl_listesi({"ogretmeyi_yanitla", "tamam", utf16({'x', 0xDC00, 'y', 0xD83D, 0xDE00})})});
+    cagir({".entry", "delete", "0", "end"});
+    cagir({".entry", "insert", "0", utf16({'a', 0xD800, 'b'})});
+    cagir({".button", "invoke"});
+    EXPECT_EQ(sohbet(), "Siz: a\uFFFDb\n" + std::string(bilmiyorum) + tesekkur);
+    EXPECT_NE(oku("veritabani.json").find("\"a\\ufffdb\""), std::string::npos);
+
+    yeniden_baslat();
+    sor("a\uFFFDb");
+    EXPECT_EQ(sohbet(), "Siz: a\uFFFDb\nYanitor: x\uFFFDy😀\n");
+}
+
+TEST_F(ChatBotGUITest, EntryAddedByHandAnswersAfterTheNextTeaching) {
+    baslat();
+    yaz("veritabani.json",
+        R"({"sorular": [{"soru": "Elle eklenen", "cevap": "elle yazıldı", "not": 1}]})");
+    ogret("Öğretilen", "pencerede");
+    sor("Elle eklenen");
+    EXPECT_EQ(sohbet(), std::string("Siz: Öğretilen\n") + bilmiyorum + tesekkur +
+                            "Siz: Elle eklenen\nYanitor: elle yazıldı\n");
+    const Belge diskteki = belgeyi_ayristir(oku("veritabani.json"));
+    ASSERT_EQ(diskteki["sorular"].Size(), 2u);
+    EXPECT_EQ(diskteki["sorular"][0]["not"].GetInt(), 1);
+    EXPECT_EQ(std::string(diskteki["sorular"][1]["cevap"].GetString()), "pencerede");
+}
+
+TEST_F(ChatBotGUITest, HalfSavedHandEditIsReportedAndLeftAsItIs) {
+    baslat();
+    const std::string yarim = "{\"sorular\": [{\"soru\": \"ya";
+    yaz("veritabani.json", yarim);
+    ogret("Hava nasıl?", "Güneşli");
+    EXPECT_EQ(oku("veritabani.json"), yarim);
+    const std::string mesaj = betik("lindex $::mesajlar 0");
+    EXPECT_NE(mesaj.find("geçerli bir JSON değil (satır 1, sütun 26)"), std::string::npos) << mesaj;
+    EXPECT_EQ(girdi(), "Hava nasıl?");
+    sor("Hava nasıl?");
+    EXPECT_EQ(sohbet(), std::string("Siz: Hava nasıl?\n") + bilmiyorum +
+                            "Siz: Hava nasıl?\nYanitor: Güneşli\n");
+
+    yaz("veritabani.json", R"({"sorular": [{"soru": "yazıldı", "cevap": "elle"}]})");
+    ogret("Saat kaç?", "Geç");
+    ogret("Saat kaç?", "Bilmem");
+    EXPECT_EQ(soru_listesi(belgeyi_ayristir(oku("veritabani.json"))),
+              (std::vector<std::string_view>{"yazıldı", "Hava nasıl?", "Saat kaç?"}));
+}
+
+TEST_F(ChatBotGUITest, TclFailureInTheTeachingDialogLeavesNoDialogNorGrab) {
+    // Test-side stand-ins that fail once, then are themselves again.
+    const char* hatalar[] = {"::tk::PlaceWindow", "tkwait"};
+    baslat();
+    for (const char* komut : hatalar) {
+        SCOPED_TRACE(komut);
+        betik(std::string("rename ") + komut + " ::asil_komut; proc " + komut + " args { rename " +
+              komut + " {}; rename ::asil_komut " + komut + "; error {deneme hatası} }");
+        sor("bilinmeyen");
+        EXPECT_EQ(betik("winfo exists .ogretme"), "0");
+        EXPECT_EQ(betik("grab current"), "");
+        betik(".text_frame.text_area delete 1.0 end");
+        ogret("bilinmeyen", "artık biliniyor");
+        EXPECT_EQ(sohbet(), std::string("Siz: bilinmeyen\n") + bilmiyorum + tesekkur);
+        betik(".text_frame.text_area delete 1.0 end");
+        sor("bilinmeyen");
+        EXPECT_EQ(sohbet(), "Siz: bilinmeyen\nYanitor: artık biliniyor\n");
+        std::filesystem::remove("veritabani.json");
+        yeniden_baslat();
+    }
+}
 
 TEST_F(ChatBotGUITest, DocumentOfAnotherShapeEndsTheTurn) {
     for (const char* json :
