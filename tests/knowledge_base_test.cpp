@@ -125,9 +125,9 @@ TEST_F(VeritabaninaYazTest, FailedWriteMidwayKeepsOldContent) {
 
 // The questions of `sorular` in the file on disk, in order.
 std::vector<std::string> diskteki_sorular() {
+    const Belge diskteki = veritabanini_yukle();
     std::vector<std::string> sorular;
-    for (const std::string_view soru : soru_listesi(veritabanini_yukle()))
-        sorular.emplace_back(soru);
+    for (const std::string_view soru : soru_listesi(diskteki)) sorular.emplace_back(soru);
     return sorular;
 }
 
@@ -254,11 +254,18 @@ TEST_F(VeritabaninaYazTest, StaleTemporaryFilesAreRemovedByTheNextRewrite) {
 TEST_F(VeritabaninaYazTest, TwoProcessesTeachingAtOnceLoseNoPair) {
     veritabanini_yukle();
     constexpr int her_biri = 40;
+    // Both start when the pipe is closed, so that their rewrites overlap.
+    int baslama[2];
+    ASSERT_EQ(pipe(baslama), 0);
     std::vector<pid_t> cocuklar;
     for (const char* ad : {"a", "b"}) {
         const pid_t cocuk = fork();
         ASSERT_GE(cocuk, 0);
         if (cocuk == 0) {
+            close(baslama[1]);
+            char bayt;
+            while (read(baslama[0], &bayt, 1) < 0) {
+            }
             int durum = 0;
             try {
                 Pencere pencere;
@@ -270,6 +277,8 @@ TEST_F(VeritabaninaYazTest, TwoProcessesTeachingAtOnceLoseNoPair) {
         }
         cocuklar.push_back(cocuk);
     }
+    close(baslama[0]);
+    close(baslama[1]);
     for (const pid_t cocuk : cocuklar) {
         int durum = 0;
         ASSERT_EQ(waitpid(cocuk, &durum, 0), cocuk);
