@@ -27,6 +27,14 @@ xdpyinfo >/dev/null 2>&1 || { echo "with-display: no X server on $DISPLAY" >&2; 
 
 openbox --sm-disable >/tmp/yanitor-openbox-$$.log 2>&1 &
 openbox_pid=$!
-sleep 0.5
+# The window manager is up once it has named its check window on the root
+# window (EWMH); a window mapped before that would not be managed.
+wm_hazir() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for _ in $(seq 200); do
+  wm_hazir && break
+  kill -0 "$openbox_pid" 2>/dev/null || break
+  sleep 0.05
+done
+wm_hazir || { echo "with-display: the window manager did not start" >&2; exit 1; }
 
 "$@"
