@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <thread>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -249,6 +253,53 @@ TEST_F(VeritabaninaYazTest, StaleTemporaryFilesAreRemovedByTheNextRewrite) {
     EXPECT_EQ(klasordekiler(), (std::vector<std::string>{"sohbet.txt.tmp-1-0", "veritabani.json",
                                                          "veritabani.json.yedek"}));
 }
+
+#ifdef _WIN32
+// A handle without delete sharing, as a scanner, a sync client or an editor
+// holds one, makes every rename over the file fail while it is open.
+HANDLE dosyayi_tut(const wchar_t* yol) {
+    return CreateFileW(yol, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST_F(VeritabaninaYazTest, RenameWaitsForAHandleThatIsSoonClosed) {
+    Pencere pencere;
+    const HANDLE tutan = dosyayi_tut(L"veritabani.json");
+    ASSERT_NE(tutan, INVALID_HANDLE_VALUE);
+    std::thread birakan([&] {
+        Sleep(700);
+        CloseHandle(tutan);
+    });
+    EXPECT_EQ(pencere.ogret("tutulurken", "yazıldı"), Yazim::yazildi);
+    birakan.join();
+    EXPECT_EQ(diskteki_sorular(), std::vector<std::string>{"tutulurken"});
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+}
+
+TEST_F(VeritabaninaYazTest, HandleHeldTooLongIsReportedWithTheSystemsReason) {
+    Pencere pencere;
+    const std::string eski = oku("veritabani.json");
+    const HANDLE tutan = dosyayi_tut(L"veritabani.json");
+    ASSERT_NE(tutan, INVALID_HANDLE_VALUE);
+    try {
+        pencere.ogret("tutulurken", "yazılamaz");
+        ADD_FAILURE() << "renamed over a file held open";
+    } catch (const VeritabaniHatasi& e) {
+        const std::string mesaj = e.what();
+        const std::string onek = "veritabani.json yazılamadı: ";
+        ASSERT_EQ(mesaj.rfind(onek, 0), 0u) << mesaj;
+        EXPECT_EQ(mesaj.find("Windows hatası"), std::string::npos) << mesaj;
+        EXPECT_GT(mesaj.size(),
+                  onek.size() + std::string(". Dosyanın önceki içeriği değişmedi.").size())
+            << mesaj;
+    }
+    CloseHandle(tutan);
+    EXPECT_EQ(oku("veritabani.json"), eski);
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+    EXPECT_EQ(pencere.ogret("sonra", "yazıldı"), Yazim::yazildi);
+    EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"tutulurken", "sonra"}));
+}
+#endif
 
 #ifndef _WIN32
 TEST_F(VeritabaninaYazTest, TwoProcessesTeachingAtOnceLoseNoPair) {

@@ -16,5 +16,6 @@ trap 'scripts/windows/wine.sh "$derleme/wine" --kill 2>/dev/null || true' EXIT
 # Both parts run; either failing fails the run.
 durum=0
 ctest --test-dir "$derleme" --output-on-failure -j"$isler" || durum=1
-scripts/windows/smoke.sh dist/yanitor-windows-x86_64.zip "$derleme/wine" "$derleme/wine-smoke" || durum=1
+scripts/windows/smoke.sh dist/yanitor-windows-x86_64.zip "$derleme/wine" "$derleme/wine-smoke" \
+  "$derleme/tests/dosya_tutucu.exe" || durum=1
 exit "$durum"
