@@ -75,7 +75,8 @@ for _ in $(seq 50); do [ -s "$dosya" ] && break; sleep 0.1; done
 cp "$tutucu" "$onek/drive_c/dosya_tutucu.exe"
 xdotool windowactivate --sync "$w"
 bekle etkin_mi "$w" || hata "the main window does not take the focus"
-xdotool mousemove --window "$w" 300 70 click 1
+# Tab from no focus goes to the entry, the first widget that takes it.
+xdotool key Tab
 xdotool type --delay 30 -- "merhaba"
 xdotool key Return
 bekle var_mi 'retme' || hata "no teaching dialog"
