@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Smoke test of the zip as a user gets it, on the current X display: unzipped
-# under C: of a Wine prefix that has no Z: drive (so nothing of the Linux file
-# system is reachable), started from its folder. The window must come up
-# titled "Yanitor v2", write the initial veritabani.json with CRLF line
-# breaks, teach one pair while another process holds the file open (the
-# rename waits for it), and end with status 0 when the window is closed.
-# Started without its lib/ folder, it shows the system's error dialog and
-# ends with status 1.
+# Smoke test of the Windows package as a user gets it, on the current X
+# display, in a Wine prefix that has no Z: drive (so nothing of the Linux file
+# system is reachable). The zip is unzipped under C: and started from its
+# folder; the installer is run silently and Yanitor started as its Start-menu
+# shortcut starts it, from %APPDATA%\Yanitor. The window must come up titled
+# "Yanitor v2", write the initial veritabani.json with CRLF line breaks in
+# that folder, and end with status 0 when the window is closed. The installed
+# program is then uninstalled silently, as the registered uninstaller says:
+# the program must be gone and the knowledge base kept. The zip's program
+# also teaches one pair while another process (HOLDER_EXE, the test build's
+# dosya_tutucu.exe) holds veritabani.json open, the rename waiting for it, and
+# started without its lib/ folder shows the system's error dialog and ends
+# with status 1.
 #   scripts/windows/smoke.sh ZIP TEMPLATE_PREFIX PREFIX HOLDER_EXE
-# PREFIX is made anew as a copy of the Wine prefix TEMPLATE_PREFIX; HOLDER_EXE
-# is the test build's dosya_tutucu.exe.
+#   scripts/windows/smoke.sh SETUP TEMPLATE_PREFIX PREFIX
+# PREFIX is made anew as a copy of the Wine prefix TEMPLATE_PREFIX.
 set -euo pipefail
 wine_sh="$(cd "$(dirname "$0")" && pwd)/wine.sh"
-zip_yolu=$(realpath "$1")
+paket=$(realpath "$1")
 sablon=$(realpath "$2")
 onek=$(realpath -m "$3")
-tutucu=$(realpath "$4")
+tutucu=${4:+$(realpath "$4")}
 
 hata() { echo "FAIL (windows smoke): $*" >&2; exit 1; }
 # Polls the command "$@" until it succeeds, for up to 20 seconds.
@@ -39,9 +44,6 @@ cp -a "$sablon" "$onek"
 rm -f "$onek/dosdevices/z:"
 find "$onek/drive_c/users" -maxdepth 3 -type l | while read -r bag; do rm "$bag" && mkdir "$bag"; done
 [ "$(ls "$onek/dosdevices" | grep -v '^com' | tr '\n' ' ')" = "c: " ] || hata "drives left: $(ls "$onek/dosdevices")"
-unzip -q "$zip_yolu" -d "$onek/drive_c"
-[ -f "$onek/drive_c/Yanitor/yanitor.exe" ] || hata "no Yanitor/yanitor.exe in the zip"
-
 pid=""
 basarili=""
 # A failed run leaves the prefix and yanitor.log for a look; a passed one
@@ -53,9 +55,46 @@ temizle() {
 }
 trap temizle EXIT
 
-# Started from its own folder, as a double-click does; no Tcl/Tk path given.
-(cd "$onek/drive_c/Yanitor" && exec env -u TCL_LIBRARY -u TK_LIBRARY "$wine_sh" "$onek" 'C:\Yanitor\yanitor.exe') \
-  >"$onek/yanitor.log" 2>&1 &
+# A Windows command run from C:\ (the prefix has no drive for the caller's folder).
+wine_c() { (cd "$onek/drive_c" && "$wine_sh" "$onek" "$@"); }
+kayit='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Yanitor'
+case "$paket" in
+  *.zip)
+    ad=smoke
+    unzip -q "$paket" -d "$onek/drive_c"
+    program='C:\Yanitor\yanitor.exe'
+    klasor="$onek/drive_c/Yanitor"
+    [ -f "$klasor/yanitor.exe" ] || hata "no Yanitor/yanitor.exe in the zip"
+    ;;
+  *.exe)
+    ad=setup
+    cp "$paket" "$onek/drive_c/setup.exe"
+    wine_c 'C:\setup.exe' /S >"$onek/setup.log" 2>&1 || hata "silent install failed ($(cat "$onek/setup.log"))"
+    # The user's folders as Wine names them, and where they are in the prefix.
+    klasoru() { wine_c cmd /c echo "%$1%" | tr -d '\r'; }
+    yerel=$(klasoru LOCALAPPDATA)
+    dolasan=$(klasoru APPDATA)
+    unix_yolu() { echo "$onek/drive_c/$(sed 's/^[Cc]:\\//; s/\\/\//g' <<<"$1")"; }
+    program="$yerel\Programs\Yanitor\yanitor.exe"
+    kurulu=$(unix_yolu "$yerel\Programs\Yanitor")
+    klasor=$(unix_yolu "$dolasan\Yanitor")
+    kisayol=$(unix_yolu "$dolasan\Microsoft\Windows\Start Menu\Programs\Yanitor.lnk")
+    [ -f "$kurulu/yanitor.exe" ] && [ -d "$kurulu/lib/tk8.6" ] || hata "nothing installed in $kurulu"
+    [ -d "$klasor" ] || hata "the installer made no $klasor"
+    [ -z "$(ls -A "$klasor")" ] || hata "the installer put files in the knowledge base's folder"
+    # The shortcut names the program (as a list of the path's parts) and, as
+    # its working folder, %APPDATA%\Yanitor (as a string after its length).
+    [ -f "$kisayol" ] || hata "no Start-menu shortcut"
+    ic=$(strings -el "$kisayol")
+    grep -qiF "${program:3}\\" <<<"$(tr '\n' '\\' <<<"$ic")" || hata "the shortcut does not start $program: $ic"
+    grep -iF "$dolasan\Yanitor" <<<"$ic" | grep -qi 'Yanitor$' \
+      || hata "the shortcut's working folder is not $dolasan\Yanitor: $ic"
+    ;;
+  *) hata "neither a zip nor a setup: $paket" ;;
+esac
+
+# Started from its folder, as a double-click or the shortcut does; no Tcl/Tk path given.
+(cd "$klasor" && exec env -u TCL_LIBRARY -u TK_LIBRARY "$wine_sh" "$onek" "$program") >"$onek/yanitor.log" 2>&1 &
 pid=$!
 w=""
 for _ in $(seq 300); do
@@ -65,32 +104,35 @@ for _ in $(seq 300); do
 done
 [ -n "$w" ] || hata "no window titled 'Yanitor v2' ($(cat "$onek/yanitor.log"))"
 
-dosya="$onek/drive_c/Yanitor/veritabani.json"
+dosya="$klasor/veritabani.json"
 for _ in $(seq 50); do [ -s "$dosya" ] && break; sleep 0.1; done
 [ "$(od -An -c "$dosya" | tr -s ' \n' ' ')" = "$(printf '{\r\n  "sorular": []\r\n}' | od -An -c | tr -s ' \n' ' ')" ] \
   || hata "initial veritabani.json: $(od -c "$dosya" 2>&1 | head -5)"
 
-# Teaching one pair while another process holds veritabani.json open: the
-# answer is typed, the holder takes the file, and the answer is confirmed.
-cp "$tutucu" "$onek/drive_c/dosya_tutucu.exe"
-xdotool windowactivate --sync "$w"
-bekle etkin_mi "$w" || hata "the main window does not take the focus"
-# Tab from no focus goes to the entry, the first widget that takes it.
-xdotool key Tab
-xdotool type --delay 30 -- "merhaba"
-xdotool key Return
-bekle var_mi 'retme' || hata "no teaching dialog"
-d=$(gorunen 'retme')
-bekle etkin_mi "$d" || hata "the teaching dialog does not take the focus"
-xdotool type --delay 30 -- "selam"
-"$wine_sh" "$onek" 'C:\dosya_tutucu.exe' 'C:\Yanitor\veritabani.json' 1200 >/dev/null 2>&1 &
-tutan=$!
-bekle test -e "$dosya.tutuluyor" || hata "the holder did not take the file"
-xdotool key Return
-wait "$tutan" || hata "the holder failed"
-bekle grep -q '"cevap": "selam"' "$dosya" || hata "the pair was not stored: $(cat "$dosya")"
-var_mi 'Hata' && hata "an error was shown"
-[ -z "$(ls "$onek/drive_c/Yanitor" | grep 'tmp-')" ] || hata "a temporary file was left"
+if [ "$ad" = smoke ]; then
+  [ -n "$tutucu" ] || hata "no holder program given"
+  # Teaching one pair while another process holds veritabani.json open: the
+  # answer is typed, the holder takes the file, and the answer is confirmed.
+  cp "$tutucu" "$onek/drive_c/dosya_tutucu.exe"
+  xdotool windowactivate --sync "$w"
+  bekle etkin_mi "$w" || hata "the main window does not take the focus"
+  # Tab from no focus goes to the entry, the first widget that takes it.
+  xdotool key Tab
+  xdotool type --delay 30 -- "merhaba"
+  xdotool key Return
+  bekle var_mi 'retme' || hata "no teaching dialog"
+  d=$(gorunen 'retme')
+  bekle etkin_mi "$d" || hata "the teaching dialog does not take the focus"
+  xdotool type --delay 30 -- "selam"
+  wine_c 'C:\dosya_tutucu.exe' 'C:\Yanitor\veritabani.json' 1200 >/dev/null 2>&1 &
+  tutan=$!
+  bekle test -e "$dosya.tutuluyor" || hata "the holder did not take the file"
+  xdotool key Return
+  wait "$tutan" || hata "the holder failed"
+  bekle grep -q '"cevap": "selam"' "$dosya" || hata "the pair was not stored: $(cat "$dosya")"
+  var_mi 'Hata' && hata "an error was shown"
+  [ -z "$(ls "$klasor" | grep 'tmp-')" ] || hata "a temporary file was left"
+fi
 
 # The window manager's close control.
 wmctrl -i -c "$w"
@@ -100,24 +142,40 @@ durum=0
 wait "$pid" || durum=$?
 pid=""
 [ "$durum" = 0 ] || hata "exit status $durum ($(cat "$onek/yanitor.log"))"
-[ -e "$onek/dosdevices/z:" ] && hata "Wine made a Z: drive again"
 
-# Without its lib/ folder (started from inside the zip, say) Tcl cannot
-# start: the system's message box says so.
-mkdir -p "$onek/drive_c/Eksik"
-cp "$onek/drive_c/Yanitor/yanitor.exe" "$onek/drive_c/Eksik/"
-(cd "$onek/drive_c/Eksik" && exec env -u TCL_LIBRARY -u TK_LIBRARY "$wine_sh" "$onek" 'C:\Eksik\yanitor.exe') \
-  >"$onek/eksik.log" 2>&1 &
-pid=$!
-bekle var_mi '^Yanitor v2: Hata$' || hata "no error message box without lib/ ($(cat "$onek/eksik.log"))"
-xdotool windowactivate --sync "$(gorunen '^Yanitor v2: Hata$')"
-xdotool key Return
-for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && hata "still running after the message box was closed"
-durum=0
-wait "$pid" || durum=$?
-pid=""
-[ "$durum" = 1 ] || hata "exit status $durum without lib/, expected 1"
-[ -e "$onek/drive_c/Eksik/veritabani.json" ] && hata "a knowledge base was made without Tcl"
+if [ "$ad" = setup ]; then
+  # The uninstaller as the system knows it, from the current user's registry.
+  kaldir=$(wine_c reg query "$kayit" /v QuietUninstallString 2>/dev/null | tr -d '\r' \
+    | sed -n 's/.*REG_SZ *"\(.*\)" \/S$/\1/p')
+  [ -n "$kaldir" ] || hata "no uninstaller registered under $kayit"
+  wine_c "$kaldir" /S >"$onek/uninstall.log" 2>&1 || hata "silent uninstall failed ($(cat "$onek/uninstall.log"))"
+  # The uninstaller runs on from a copy of itself: wait for the folder to go.
+  for _ in $(seq 150); do [ -e "$kurulu" ] || break; sleep 0.2; done
+  [ -e "$kurulu" ] && hata "left after uninstalling: $(find "$kurulu")"
+  [ -e "$kisayol" ] && hata "the Start-menu shortcut is left after uninstalling"
+  wine_c reg query "$kayit" >/dev/null 2>&1 && hata "$kayit is left after uninstalling"
+  [ -s "$dosya" ] || hata "uninstalling removed the knowledge base"
+fi
+
+if [ "$ad" = smoke ]; then
+  # Without its lib/ folder (started from inside the zip, say) Tcl cannot
+  # start: the system's message box says so.
+  mkdir -p "$onek/drive_c/Eksik"
+  cp "$klasor/yanitor.exe" "$onek/drive_c/Eksik/"
+  (cd "$onek/drive_c/Eksik" && exec env -u TCL_LIBRARY -u TK_LIBRARY "$wine_sh" "$onek" 'C:\Eksik\yanitor.exe') \
+    >"$onek/eksik.log" 2>&1 &
+  pid=$!
+  bekle var_mi '^Yanitor v2: Hata$' || hata "no error message box without lib/ ($(cat "$onek/eksik.log"))"
+  xdotool windowactivate --sync "$(gorunen '^Yanitor v2: Hata$')"
+  xdotool key Return
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && hata "still running after the message box was closed"
+  durum=0
+  wait "$pid" || durum=$?
+  pid=""
+  [ "$durum" = 1 ] || hata "exit status $durum without lib/, expected 1"
+  [ -e "$onek/drive_c/Eksik/veritabani.json" ] && hata "a knowledge base was made without Tcl"
+fi
+[ -e "$onek/dosdevices/z:" ] && hata "Wine made a Z: drive again"
 basarili=1
-echo "ok: windows smoke (C:\\Yanitor, no Z: drive, a held file, no lib/)"
+echo "ok: windows $ad ($program, no Z: drive)"
