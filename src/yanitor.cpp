@@ -2,6 +2,8 @@
 // The steps follow Tk's own application start, without Tk_Main, which would
 // read a command line; Yanitor reads none.
 #include "gui/chatbot_gui.h"
+#include "gui/dialog_language.h"
+#include "gui/identity.h"
 #include "gui/startup.h"
 #include "knowledge/document.h"
 
@@ -11,6 +13,7 @@ int main(int, char** argv) {
     Tcl_FindExecutable(argv[0]);
     Tcl_Interp* yorumlayici = Tcl_CreateInterp();
     yanitor::kutuphane_yollarini_ayarla(yorumlayici);
+    yanitor::kimligi_hazirla(yorumlayici);
     if (Tcl_Init(yorumlayici) != TCL_OK || Tk_Init(yorumlayici) != TCL_OK) {
         yanitor::baslatma_hatasi(yorumlayici, Tcl_GetStringResult(yorumlayici), false);
         Tcl_DeleteInterp(yorumlayici);
@@ -19,6 +22,8 @@ int main(int, char** argv) {
 
     int durum = 0;
     try {
+        yanitor::kimligi_ayarla(yorumlayici);
+        yanitor::tk_dialoglarini_turkcelestir(yorumlayici);
         yanitor::ChatBotGUI chat_bot_gui(Tk_MainWindow(yorumlayici));
         Tk_MainLoop();
     } catch (const yanitor::VeritabaniHatasi& e) {

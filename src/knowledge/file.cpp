@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -21,8 +22,52 @@
 namespace yanitor {
 namespace {
 
-[[noreturn]] void hata_ver(int hata_kodu) {
-    throw DosyaHatasi(std::generic_category().message(hata_kodu));
+[[noreturn]] void hata_ver(int hata_kodu) { throw DosyaHatasi(sistem_nedeni(hata_kodu)); }
+
+// Every reason a file operation here can meet. Lowercase, without a final
+// full stop: it goes inside a sentence.
+constexpr std::pair<int, const char*> nedenler[] = {
+    {EACCES, "erişim izni yok"},
+    {EPERM, "bu işleme izin verilmiyor"},
+    {ENOENT, "böyle bir dosya ya da klasör yok"},
+    {ENOTDIR, "yolun bir parçası klasör değil"},
+    {EISDIR, "bu bir klasör"},
+    {ENOSPC, "diskte yer kalmadı"},
+    {EFBIG, "dosya izin verilen boyuttan büyük"},
+    {EROFS, "dosya sistemi salt okunur"},
+    {EEXIST, "dosya zaten var"},
+    {EMFILE, "programın açık dosya sınırı doldu"},
+    {ENFILE, "sistemin açık dosya sınırı doldu"},
+    {ENAMETOOLONG, "dosya adı çok uzun"},
+    {EIO, "giriş/çıkış hatası"},
+    {EBUSY, "dosya ya da aygıt kullanımda"},
+    {ETXTBSY, "dosya kullanımda"},
+    {ELOOP, "yolda çok fazla sembolik bağ var"},
+#ifdef EDQUOT
+    {EDQUOT, "disk kotası doldu"},
+#endif
+    {ENOMEM, "yeterli bellek yok"},
+    {EXDEV, "dosya başka bir dosya sistemine taşınamaz"},
+    {EINVAL, "geçersiz bağımsız değişken"},
+    {EAGAIN, "kaynak geçici olarak kullanılamıyor"},
+    {EINTR, "işlem yarıda kesildi"},
+    {EBADF, "geçersiz dosya tanıtıcısı"},
+    {ENXIO, "böyle bir aygıt ya da adres yok"},
+    {ENODEV, "böyle bir aygıt yok"},
+    {ESPIPE, "dosyada konumlanılamıyor"},
+    {EPIPE, "bağlantı koptu"},
+#ifdef ESTALE
+    {ESTALE, "ağ dosyası artık geçerli değil"},
+#endif
+#ifdef EOVERFLOW
+    {EOVERFLOW, "değer veri türü için çok büyük"},
+#endif
+};
+
+std::string tablodaki_neden(int hata_kodu) {
+    for (const auto& [kod, metin] : nedenler)
+        if (kod == hata_kodu) return metin;
+    return "sistem hatası " + std::to_string(hata_kodu);
 }
 
 #ifdef _WIN32
@@ -47,7 +92,9 @@ bool uzerine_tasi(const std::filesystem::path& kaynak, const std::filesystem::pa
     if (MoveFileExW(kaynak.c_str(), hedef.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    const DWORD kod = GetLastError();
+    _doserrno = kod;  // for the system's own message
+    errno = kod == ERROR_ACCESS_DENIED ? EACCES : EIO;
     return false;
 }
 void izinleri_koru(int, const std::filesystem::path&) {}
@@ -85,8 +132,42 @@ void izinleri_koru(int fd, const std::filesystem::path& yol) {
 
 }  // namespace
 
+#ifdef _WIN32
+// The CRT keeps the system's error code of the failed call beside errno; the
+// system's message for it is in the user's language. Failures that the CRT
+// itself finds (no system call made) take the table.
+std::string sistem_nedeni(int hata_kodu) {
+    const unsigned long sistem_kodu = _doserrno;
+    wchar_t* metin = nullptr;
+    if (sistem_kodu == 0 ||
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                           FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, sistem_kodu, 0, reinterpret_cast<wchar_t*>(&metin), 0,
+                       nullptr) == 0)
+        return tablodaki_neden(hata_kodu);
+    std::wstring genis(metin);
+    LocalFree(metin);
+    // Without the line end and the full stop: it goes inside a sentence.
+    while (!genis.empty() && (genis.back() == L'\n' || genis.back() == L'\r' ||
+                              genis.back() == L' ' || genis.back() == L'.'))
+        genis.pop_back();
+    const std::u8string utf8 = std::filesystem::path(genis).u8string();
+    return {utf8.begin(), utf8.end()};
+}
+#else
+std::string sistem_nedeni(int hata_kodu) { return tablodaki_neden(hata_kodu); }
+#endif
+
 std::filesystem::path utf8_yol(std::string_view yol) {
     return std::filesystem::path(std::u8string(yol.begin(), yol.end()));
+}
+
+std::string tam_yol(const std::filesystem::path& yol) {
+    std::error_code hata;
+    std::filesystem::path tam = std::filesystem::absolute(yol, hata);
+    if (hata) tam = yol;
+    const std::u8string utf8 = tam.lexically_normal().make_preferred().u8string();
+    return {utf8.begin(), utf8.end()};
 }
 
 std::optional<std::size_t> duzenli_dosya_boyutu(const std::filesystem::path& yol) {

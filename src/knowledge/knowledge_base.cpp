@@ -10,10 +10,13 @@
 namespace yanitor {
 namespace {
 
-// "veritabani.json <olmazsa>: <the system's reason>."
+// Messages name the file by its full path: the working directory of a
+// program started from a desktop is not obvious.
+std::string gosterilen_ad() { return tam_yol(veritabani_yolu); }
+
+// "/full/path/veritabani.json <olmazsa>: <the system's reason>."
 [[noreturn]] void dosya_hatasi_ver(std::string_view olmazsa, const DosyaHatasi& e) {
-    throw VeritabaniHatasi(std::string(veritabani_yolu) + " " + std::string(olmazsa) + ": " +
-                           e.what() + ".");
+    throw VeritabaniHatasi(gosterilen_ad() + " " + std::string(olmazsa) + ": " + e.what() + ".");
 }
 
 std::string veritabanini_oku() {
@@ -52,10 +55,10 @@ Belge veritabanini_yukle() {
         auto belge = belgeyi_yerinde_ayristir(
             *boyut,
             [&](char* tampon) { return dosyayi_tampona_oku(veritabani_yolu, tampon, *boyut); },
-            veritabanini_oku, veritabani_yolu);
+            veritabanini_oku, gosterilen_ad());
         if (belge) return std::move(*belge);
     }
-    return belgeyi_ayristir(veritabanini_oku(), veritabani_yolu);
+    return belgeyi_ayristir(veritabanini_oku(), gosterilen_ad());
 }
 
 void veritabanina_yaz(const Belge& veriler) {
@@ -64,7 +67,7 @@ void veritabanina_yaz(const Belge& veriler) {
             yazili_bicimde_yaz(veriler, satir_sonu, bosalt);
         });
     } catch (const DosyaHatasi& e) {
-        throw VeritabaniHatasi(std::string(veritabani_yolu) + " yazılamadı: " + e.what() +
+        throw VeritabaniHatasi(gosterilen_ad() + " yazılamadı: " + e.what() +
                                ". Dosyanın önceki içeriği değişmedi.");
     }
 }
