@@ -80,7 +80,10 @@ class ChatBotGUITest : public test::GeciciKlasor {
                     son    { destroy . }
                     tus    { focus -force $pencere; update; event generate $pencere <$tus> }
                     ana_pencereye_tikla {
-                        # The window manager gives the main window the focus.
+                        # A click on the main window: the pointer is over it
+                        # and the window manager gives it the focus.
+                        event generate . <Motion> -warp 1 -x 300 -y 200
+                        update
                         focus -force .entry
                         update
                         dict set ::gozlem tiklamadan_sonra [focus]

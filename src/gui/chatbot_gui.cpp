@@ -70,15 +70,28 @@ int ogretmede_enter(ClientData, Tcl_Interp* tcl, int sayi, Tcl_Obj* const kelime
     return TCL_OK;
 }
 
-// The main window got the focus (a click on it) while the teaching dialog,
-// which holds the input, is open: the focus goes back to the dialog's field,
-// so that what the user types does not go nowhere.
-int ogretmeye_don(ClientData, Tcl_Interp* tcl, int, Tcl_Obj* const[]) {
+// The teaching dialog lost the focus to another window (`%W` is the dialog
+// itself). When that is a window of this program (the main window), under the
+// pointer that clicked it,
+// the focus goes back to the dialog's field: the dialog holds all input, so
+// what the user types would otherwise go nowhere. (Tk drops the main
+// window's own focus events while the dialog's grab holds, so the loss is
+// seen from the dialog's side.) Another program that took the focus keeps it.
+int ogretmeye_don(ClientData, Tcl_Interp* tcl, int sayi, Tcl_Obj* const kelimeler[]) {
+    if (sayi != 2) {
+        Tcl_WrongNumArgs(tcl, 1, kelimeler, "pencere");
+        return TCL_ERROR;
+    }
     try {
-        if (tcl_cagir_metin(tcl, {"winfo", "exists", ogretme_alani}) == "1") {
-            tcl_cagir(tcl, {"raise", ogretme_yolu});
-            tcl_cagir(tcl, {"focus", ogretme_alani});
-        }
+        if (utf8_metni(kelimeler[1]) != ogretme_yolu) return TCL_OK;
+        const std::string altindaki = tcl_cagir_metin(
+            tcl, {"winfo", "containing", tcl_cagir(tcl, {"winfo", "pointerx", ogretme_yolu}),
+                  tcl_cagir(tcl, {"winfo", "pointery", ogretme_yolu})});
+        if (altindaki.empty() ||
+            tcl_cagir_metin(tcl, {"winfo", "toplevel", altindaki}) == ogretme_yolu)
+            return TCL_OK;
+        tcl_cagir(tcl, {"raise", ogretme_yolu});
+        tcl_cagir(tcl, {"focus", "-force", ogretme_alani});
     } catch (const std::exception& e) {
         std::cerr << "yanitor: " << e.what() << '\n';
     }
@@ -155,9 +168,6 @@ ChatBotGUI::ChatBotGUI(Tk_Window ana_pencere)
         // The keypad's Enter asks as Return does.
         for (const char* tus : {"<Return>", "<KP_Enter>"})
             tcl_cagir(tcl, {"bind", entry, tus, "::yanitor::soru_sor %K"});
-        // While the teaching dialog is open, the main window hands the focus
-        // it gets (a click on it) back to the dialog's field.
-        tcl_cagir(tcl, {"bind", kok, "<FocusIn>", "::yanitor::ogretmeye_don"});
         boyutu_ayarla();
     } catch (...) {
         komutlari_sil();  // they point at this object, which is not going to exist
@@ -325,6 +335,7 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
     for (const char* tus : {"<Return>", "<KP_Enter>"})
         tcl_cagir(tcl, {"bind", w, tus, tcl_listesi({"::yanitor::ogretmede_enter", "%W"})});
     tcl_cagir(tcl, {"bind", w, "<Escape>", tcl_listesi({iptal, "invoke"})});
+    tcl_cagir(tcl, {"bind", w, "<FocusOut>", tcl_listesi({"::yanitor::ogretmeye_don", "%W"})});
     tcl_cagir(tcl, {"wm", "protocol", w, "WM_DELETE_WINDOW", tcl_listesi({iptal, "invoke"})});
 
     ogretmeyi_yerlestir();
