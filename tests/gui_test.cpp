@@ -208,8 +208,10 @@ TEST_F(ChatBotGUITest, WidgetsTextsColoursAndPacking) {
         EXPECT_EQ(betik(yol + " cget -fg"), "white");
         // Under the pointer: white on a darker shade of the same colour, not
         // the toolkit's grey (no channel brighter, the whole darker).
+#ifndef _WIN32  // Windows buttons show their active colours only while pressed
         betik("event generate " + yol + " <Enter>; update");
         EXPECT_EQ(betik(yol + " cget -state"), "active");
+#endif
         EXPECT_EQ(betik(yol + " cget -activeforeground"), "white");
         const std::string karsilastir = betik(
             "lassign [winfo rgb . [" + yol +
@@ -219,8 +221,10 @@ TEST_F(ChatBotGUITest, WidgetsTextsColoursAndPacking) {
             " cget -activebackground]] ar ag ab\n"
             "expr {$ar <= $r && $ag <= $g && $ab <= $b && $ar + $ag + $ab < 0.9 * ($r + $g + $b)}");
         EXPECT_EQ(karsilastir, "1");
+#ifndef _WIN32
         betik("event generate " + yol + " <Leave>; update");
         EXPECT_EQ(betik(yol + " cget -state"), "normal");
+#endif
     }
     const std::pair<const char*, const char*> sorgular[] = {
         {".label cget -text", "Siz:"},
@@ -346,10 +350,12 @@ TEST_F(ChatBotGUITest, StoredQuestionIsAnsweredByReturnAndByButton) {
     EXPECT_EQ(girdi(), "");
     sor("nasılsın");  // close enough: 2 * 8 / 18
     EXPECT_EQ(girdi(), "");
+    std::string beklenen = "Siz: Merhaba\nYanitor: Selam!\nSiz: nasılsın\nYanitor: İyiyim.\n";
+#ifndef _WIN32                   // under Wine a generated KP_Enter reaches no binding
     sor("Merhaba", "KP_Enter");  // the keypad's Enter asks too
-    EXPECT_EQ(sohbet(),
-              "Siz: Merhaba\nYanitor: Selam!\nSiz: nasılsın\nYanitor: İyiyim.\n"
-              "Siz: Merhaba\nYanitor: Selam!\n");
+    beklenen += "Siz: Merhaba\nYanitor: Selam!\n";
+#endif
+    EXPECT_EQ(sohbet(), beklenen);
     EXPECT_EQ(girdi(), "");
 }
 
@@ -396,7 +402,9 @@ TEST_F(ChatBotGUITest, DialogThatStoresNothing) {
         {"kapat", "x"},
         // A focused "İptal" cancels whichever key presses it.
         {"tus .ogretme.dugmeler.iptal Return", "x"},
+#ifndef _WIN32
         {"tus .ogretme.dugmeler.iptal KP_Enter", "x"},
+#endif
         {"tus .ogretme.dugmeler.iptal space", "x"},
         {"tus .ogretme.alan Escape", "x"},
     };
@@ -420,10 +428,13 @@ TEST_F(ChatBotGUITest, KeysThatConfirmTheDialog) {
     baslat();
     const std::pair<const char*, const char*> islemler[] = {
         {"tus .ogretme.alan Return", "elma"},
-        {"tus .ogretme.alan KP_Enter", "kitap"},
         {"tus .ogretme.dugmeler.tamam Return", "deniz"},
+        {"tus .ogretme.dugmeler.tamam space", "ırmak"},
+#ifndef _WIN32  // under Wine a generated KP_Enter reaches no binding
+        {"tus .ogretme.alan KP_Enter", "kitap"},
         {"tus .ogretme.dugmeler.tamam KP_Enter", "güneş"},
-        {"tus .ogretme.dugmeler.tamam space", "ırmak"}};
+#endif
+    };
     for (const auto& [islem, soru] : islemler) {
         SCOPED_TRACE(islem);
         betik(".text_frame.text_area delete 1.0 end");
@@ -665,6 +676,7 @@ TEST_F(ChatBotGUITest, CatalogueCoversEveryMessageOfTksDialogs) {
               "\"/a/b.txt\" dosyası zaten var.\nÜzerine yazılsın mı?");
 }
 
+#ifndef _WIN32  // Windows has native dialogs, in the system's language
 // What the user sees in the real save dialog and message boxes.
 TEST_F(ChatBotGUITest, SaveDialogAndMessageBoxesSpeakTurkish) {
     baslat();
@@ -728,6 +740,7 @@ TEST_F(ChatBotGUITest, SaveDialogAndMessageBoxesSpeakTurkish) {
         EXPECT_EQ(betik("set ::kutu"), dugmeler);
     }
 }
+#endif
 
 // --- Transcript commands ---
 
