@@ -3,7 +3,7 @@ BUILD      ?= build
 CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench test-asan fuzz windows test-windows clean
+.PHONY: run test build deps bench deb test-deb test-asan fuzz windows test-windows clean
 
 run: deps build
 	./$(BUILD)/yanitor
@@ -29,6 +29,26 @@ bench: deps
 	scripts/install-deps.sh test
 	cmake --build $(BUILD)-bench -j$(JOBS) --target yanitor
 	bench/startup.sh $(BUILD)-bench $(BUILD)-bench
+
+# The Debian package dist/yanitor_<version>_amd64.deb (CPack), built for /usr in
+# its own folder, and its checks: lint, install, the menu entry, removal.
+DEB_PAKET = $(BUILD)-deb/paket
+# Debian's own build flags (hardening) for the packaged executable.
+DEB_BAYRAK = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
+deb: deps
+	scripts/install-deps.sh deb
+	cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DYANITOR_BUILD_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_BAYRAK) CPPFLAGS) $$($(DEB_BAYRAK) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BAYRAK) LDFLAGS)" $(CMAKE_ARGS)
+	cmake --build $(BUILD)-deb -j$(JOBS) --target yanitor
+	rm -rf $(DEB_PAKET)
+	cd $(BUILD)-deb && cpack -B $(CURDIR)/$(DEB_PAKET)
+	mkdir -p dist && cp $(DEB_PAKET)/*.deb dist/
+
+test-deb: deb
+	scripts/install-deps.sh deb-test
+	scripts/with-display.sh scripts/test-deb.sh dist/$$(basename $(DEB_PAKET)/*.deb)
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer:
 # any report fails its test. Only outside libraries are suppressed (tests/*.supp).
@@ -71,4 +91,4 @@ test-windows:
 
 # Every build folder the targets above make, and the packages.
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz $(WINBUILD) dist
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-deb $(BUILD)-asan $(BUILD)-fuzz $(WINBUILD) dist

@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh windows  the cross-build for Windows and Wine
 #   scripts/install-deps.sh sanitize the sanitizer and fuzzer runtime (clang)
 #   scripts/install-deps.sh screenshot  what the screenshot scripts use
+#   scripts/install-deps.sh deb      the Debian package's build (deb-test: its checks)
 #   scripts/install-deps.sh icons    the image tools that render data/icons
 set -euo pipefail
 
@@ -15,9 +16,12 @@ for grup in "$@"; do
     sanitize) paketler+=(clang libclang-rt-14-dev) ;;
     # mingw-w64 with posix threads (GoogleTest needs std::mutex), a host tclsh
     # for Tcl's install step, Wine and the display tools for its tests.
-    windows) paketler+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 tcl8.6 wine64 zip unzip
+    windows) paketler+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 tcl8.6 wine64 zip unzip nsis
                         xvfb xauth xdotool wmctrl openbox x11-utils) ;;
     screenshot) paketler+=(imagemagick x11-utils) ;;
+    deb) paketler+=(dpkg-dev file) ;;
+    deb-test) paketler+=(lintian desktop-file-utils appstream dpkg-repack man-db
+                         xvfb xauth xdotool wmctrl openbox x11-utils fonts-dejavu-core) ;;
     icons) paketler+=(librsvg2-bin icoutils) ;;
     *) echo "install-deps: unknown group '$grup'" >&2; exit 2 ;;
   esac

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build: installs what is missing, cross-builds the dependencies
 # once (cached in BUILD/deps), builds Yanitor with the mingw-w64 toolchain and
-# packs dist/yanitor-windows-x86_64.zip. With "tests" it also builds the test
+# packs dist/yanitor-windows-x86_64.zip and the installer
+# dist/yanitor-setup-x86_64.exe. With "tests" it also builds the test
 # programs, in a Wine prefix of the build tree (GoogleTest lists the tests of
 # each program by running it).
 #   scripts/windows/build.sh [BUILD] [tests]
@@ -21,4 +22,4 @@ if [ "${2:-}" = tests ]; then
 else
   cmake --build "$derleme" -j"$isler" --target yanitor
 fi
-scripts/windows/pack.sh "$derleme" dist/yanitor-windows-x86_64.zip
+scripts/windows/pack.sh "$derleme" dist/yanitor-windows-x86_64.zip dist/yanitor-setup-x86_64.exe

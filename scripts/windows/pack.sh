@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Packs the Windows build: BUILD/yanitor.exe and the Tcl/Tk script folders it
-# reads at run time, in one folder Yanitor/ of the zip ZIP.
-#   scripts/windows/pack.sh BUILD ZIP
+# reads at run time, in one folder Yanitor/ of the zip ZIP, and the same files
+# in the installer SETUP (scripts/windows/installer.nsi) when it is given.
+#   scripts/windows/pack.sh BUILD ZIP [SETUP]
 set -euo pipefail
 derleme=$(cd "$1" && pwd)
-zip_yolu=$(mkdir -p "$(dirname "$2")" && cd "$(dirname "$2")" && pwd)/$(basename "$2")
+mutlak() { echo "$(mkdir -p "$(dirname "$1")" && cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+zip_yolu=$(mutlak "$2")
 onek="$derleme/deps/prefix"
 kaynak="$derleme/deps"
 
@@ -23,3 +25,13 @@ cp "$kaynak"/tk/tk8.6.*/license.terms "$klasor/lib/tk8.6/license.terms"
 rm -f "$zip_yolu"
 (cd "$gecici" && zip -q -r -X "$zip_yolu" Yanitor)
 echo "$zip_yolu ($(du -h "$zip_yolu" | cut -f1))"
+
+if [ -n "${3:-}" ]; then
+  kurulum=$(mutlak "$3")
+  kok="$(cd "$(dirname "$0")/../.." && pwd)"
+  surum=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$derleme/CMakeCache.txt")
+  makensis -V2 -INPUTCHARSET UTF8 -DKAYNAK="$klasor" -DSIMGE="$kok/data/icons/yanitor.ico" -DSURUM="$surum" \
+    -DCIKTI="$kurulum" "$kok/scripts/windows/installer.nsi" >"$gecici/makensis.log" \
+    || { cat "$gecici/makensis.log" >&2; exit 1; }
+  echo "$kurulum ($(du -h "$kurulum" | cut -f1))"
+fi

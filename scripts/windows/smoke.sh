@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Smoke test of the zip as a user gets it, on the current X display: unzipped
-# under C: of a Wine prefix that has no Z: drive (so nothing of the Linux file
-# system is reachable), started from its folder. The window must come up
-# titled "Yanitor v2", write the initial veritabani.json with CRLF line
-# breaks, and end with status 0 when the window is closed.
-#   scripts/windows/smoke.sh ZIP TEMPLATE_PREFIX PREFIX
+# Smoke test of the Windows package as a user gets it, on the current X
+# display, in a Wine prefix that has no Z: drive (so nothing of the Linux file
+# system is reachable). The zip is unzipped under C: and started from its
+# folder; the installer is run silently and Yanitor started as its Start-menu
+# shortcut starts it, from %APPDATA%\Yanitor. The window must come up titled
+# "Yanitor v2", write the initial veritabani.json with CRLF line breaks in
+# that folder, and end with status 0 when the window is closed. The installed
+# program is then uninstalled silently, as the registered uninstaller says:
+# the program must be gone and the knowledge base kept.
+#   scripts/windows/smoke.sh ZIP|SETUP TEMPLATE_PREFIX PREFIX
 # PREFIX is made anew as a copy of the Wine prefix TEMPLATE_PREFIX.
 set -euo pipefail
 wine_sh="$(cd "$(dirname "$0")" && pwd)/wine.sh"
-zip_yolu=$(realpath "$1")
+paket=$(realpath "$1")
 sablon=$(realpath "$2")
 onek=$(realpath -m "$3")
 
@@ -23,9 +27,6 @@ cp -a "$sablon" "$onek"
 rm -f "$onek/dosdevices/z:"
 find "$onek/drive_c/users" -maxdepth 3 -type l | while read -r bag; do rm "$bag" && mkdir "$bag"; done
 [ "$(ls "$onek/dosdevices" | grep -v '^com' | tr '\n' ' ')" = "c: " ] || hata "drives left: $(ls "$onek/dosdevices")"
-unzip -q "$zip_yolu" -d "$onek/drive_c"
-[ -f "$onek/drive_c/Yanitor/yanitor.exe" ] || hata "no Yanitor/yanitor.exe in the zip"
-
 pid=""
 basarili=""
 # A failed run leaves the prefix and yanitor.log for a look; a passed one
@@ -37,9 +38,46 @@ temizle() {
 }
 trap temizle EXIT
 
-# Started from its own folder, as a double-click does; no Tcl/Tk path given.
-(cd "$onek/drive_c/Yanitor" && exec env -u TCL_LIBRARY -u TK_LIBRARY "$wine_sh" "$onek" 'C:\Yanitor\yanitor.exe') \
-  >"$onek/yanitor.log" 2>&1 &
+# A Windows command run from C:\ (the prefix has no drive for the caller's folder).
+wine_c() { (cd "$onek/drive_c" && "$wine_sh" "$onek" "$@"); }
+kayit='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Yanitor'
+case "$paket" in
+  *.zip)
+    ad=smoke
+    unzip -q "$paket" -d "$onek/drive_c"
+    program='C:\Yanitor\yanitor.exe'
+    klasor="$onek/drive_c/Yanitor"
+    [ -f "$klasor/yanitor.exe" ] || hata "no Yanitor/yanitor.exe in the zip"
+    ;;
+  *.exe)
+    ad=setup
+    cp "$paket" "$onek/drive_c/setup.exe"
+    wine_c 'C:\setup.exe' /S >"$onek/setup.log" 2>&1 || hata "silent install failed ($(cat "$onek/setup.log"))"
+    # The user's folders as Wine names them, and where they are in the prefix.
+    klasoru() { wine_c cmd /c echo "%$1%" | tr -d '\r'; }
+    yerel=$(klasoru LOCALAPPDATA)
+    dolasan=$(klasoru APPDATA)
+    unix_yolu() { echo "$onek/drive_c/$(sed 's/^[Cc]:\\//; s/\\/\//g' <<<"$1")"; }
+    program="$yerel\Programs\Yanitor\yanitor.exe"
+    kurulu=$(unix_yolu "$yerel\Programs\Yanitor")
+    klasor=$(unix_yolu "$dolasan\Yanitor")
+    kisayol=$(unix_yolu "$dolasan\Microsoft\Windows\Start Menu\Programs\Yanitor.lnk")
+    [ -f "$kurulu/yanitor.exe" ] && [ -d "$kurulu/lib/tk8.6" ] || hata "nothing installed in $kurulu"
+    [ -d "$klasor" ] || hata "the installer made no $klasor"
+    [ -z "$(ls -A "$klasor")" ] || hata "the installer put files in the knowledge base's folder"
+    # The shortcut names the program (as a list of the path's parts) and, as
+    # its working folder, %APPDATA%\Yanitor (as a string after its length).
+    [ -f "$kisayol" ] || hata "no Start-menu shortcut"
+    ic=$(strings -el "$kisayol")
+    grep -qiF "${program:3}\\" <<<"$(tr '\n' '\\' <<<"$ic")" || hata "the shortcut does not start $program: $ic"
+    grep -iF "$dolasan\Yanitor" <<<"$ic" | grep -qi 'Yanitor$' \
+      || hata "the shortcut's working folder is not $dolasan\Yanitor: $ic"
+    ;;
+  *) hata "neither a zip nor a setup: $paket" ;;
+esac
+
+# Started from its folder, as a double-click or the shortcut does; no Tcl/Tk path given.
+(cd "$klasor" && exec env -u TCL_LIBRARY -u TK_LIBRARY "$wine_sh" "$onek" "$program") >"$onek/yanitor.log" 2>&1 &
 pid=$!
 w=""
 for _ in $(seq 300); do
@@ -49,7 +87,7 @@ for _ in $(seq 300); do
 done
 [ -n "$w" ] || hata "no window titled 'Yanitor v2' ($(cat "$onek/yanitor.log"))"
 
-dosya="$onek/drive_c/Yanitor/veritabani.json"
+dosya="$klasor/veritabani.json"
 for _ in $(seq 50); do [ -s "$dosya" ] && break; sleep 0.1; done
 [ "$(od -An -c "$dosya" | tr -s ' \n' ' ')" = "$(printf '{\r\n  "sorular": []\r\n}' | od -An -c | tr -s ' \n' ' ')" ] \
   || hata "initial veritabani.json: $(od -c "$dosya" 2>&1 | head -5)"
@@ -62,6 +100,20 @@ durum=0
 wait "$pid" || durum=$?
 pid=""
 [ "$durum" = 0 ] || hata "exit status $durum ($(cat "$onek/yanitor.log"))"
+
+if [ "$ad" = setup ]; then
+  # The uninstaller as the system knows it, from the current user's registry.
+  kaldir=$(wine_c reg query "$kayit" /v QuietUninstallString 2>/dev/null | tr -d '\r' \
+    | sed -n 's/.*REG_SZ *"\(.*\)" \/S$/\1/p')
+  [ -n "$kaldir" ] || hata "no uninstaller registered under $kayit"
+  wine_c "$kaldir" /S >"$onek/uninstall.log" 2>&1 || hata "silent uninstall failed ($(cat "$onek/uninstall.log"))"
+  # The uninstaller runs on from a copy of itself: wait for the folder to go.
+  for _ in $(seq 150); do [ -e "$kurulu" ] || break; sleep 0.2; done
+  [ -e "$kurulu" ] && hata "left after uninstalling: $(find "$kurulu")"
+  [ -e "$kisayol" ] && hata "the Start-menu shortcut is left after uninstalling"
+  wine_c reg query "$kayit" >/dev/null 2>&1 && hata "$kayit is left after uninstalling"
+  [ -s "$dosya" ] || hata "uninstalling removed the knowledge base"
+fi
 [ -e "$onek/dosdevices/z:" ] && hata "Wine made a Z: drive again"
 basarili=1
-echo "ok: windows smoke (C:\\Yanitor, no Z: drive)"
+echo "ok: windows $ad ($program, no Z: drive)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's tests, on the X display of scripts/with-display.sh: the
-# test programs under Wine through CTest, then the smoke test of the zip.
+# test programs under Wine through CTest, then the smoke tests of the zip and
+# of the installer.
 #   scripts/windows/test.sh [BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -13,8 +14,9 @@ scripts/windows/wine.sh "$derleme/wine" --kill 2>/dev/null || true
 scripts/windows/wine.sh "$derleme/wine" --persist
 trap 'scripts/windows/wine.sh "$derleme/wine" --kill 2>/dev/null || true' EXIT
 
-# Both parts run; either failing fails the run.
+# Every part runs; any failing fails the run.
 durum=0
 ctest --test-dir "$derleme" --output-on-failure -j"$isler" || durum=1
 scripts/windows/smoke.sh dist/yanitor-windows-x86_64.zip "$derleme/wine" "$derleme/wine-smoke" || durum=1
+scripts/windows/smoke.sh dist/yanitor-setup-x86_64.exe "$derleme/wine" "$derleme/wine-setup" || durum=1
 exit "$durum"
