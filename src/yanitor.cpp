@@ -5,6 +5,8 @@
 #include <new>
 
 #include "gui/chatbot_gui.h"
+#include "gui/dialog_language.h"
+#include "gui/identity.h"
 #include "gui/startup.h"
 #include "knowledge/document.h"
 
@@ -20,6 +22,8 @@ int calistir(Tcl_Interp* yorumlayici) noexcept {
         return 1;
     }
     try {
+        yanitor::kimligi_ayarla(yorumlayici);
+        yanitor::tk_dialoglarini_turkcelestir(yorumlayici);
         yanitor::ChatBotGUI chat_bot_gui(Tk_MainWindow(yorumlayici));
         Tk_MainLoop();
         return 0;
@@ -41,6 +45,7 @@ int main(int, char** argv) {
     Tcl_FindExecutable(argv[0]);
     Tcl_Interp* yorumlayici = Tcl_CreateInterp();
     yanitor::kutuphane_yollarini_ayarla(yorumlayici);
+    yanitor::kimligi_hazirla(yorumlayici);
     const int durum = calistir(yorumlayici);
     Tcl_DeleteInterp(yorumlayici);
     Tcl_Finalize();

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cerrno>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifndef _WIN32
@@ -102,6 +106,49 @@ TEST_F(MetinDosyasiYazTest, MissingFolderIsReportedWithTheSystemsReason) {
     }
     EXPECT_EQ(klasordekiler(), std::vector<std::string>{});
 }
+
+#ifndef _WIN32
+// Every reason a file operation here can meet reads in Turkish, each its own.
+// (Windows takes the system's own texts.)
+TEST(SistemNedeni, EveryReasonAFileOperationMeetsIsTurkish) {
+    const int kodlar[] = {
+        EACCES, EPERM, ENOENT, ENOTDIR, EISDIR, ENOSPC,       EFBIG,  EROFS, EEXIST, EMFILE,
+        ENFILE, EIO,   EBUSY,  ETXTBSY, ELOOP,  ENAMETOOLONG, ENOMEM, EXDEV, EINVAL,
+#ifdef EDQUOT
+        EDQUOT,
+#endif
+    };
+    std::set<std::string> gorulen;
+    for (const int kod : kodlar) {
+        SCOPED_TRACE(std::generic_category().message(kod));
+        const std::string neden = sistem_nedeni(kod);
+        EXPECT_EQ(neden.rfind("sistem hatası", 0), std::string::npos) << neden;
+        EXPECT_NE(neden, std::generic_category().message(kod));
+        EXPECT_TRUE(gorulen.insert(neden).second) << neden;
+        // Inside a sentence: no capital first letter, no full stop.
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(neden[0]))) << neden;
+        EXPECT_NE(neden.back(), '.');
+    }
+    EXPECT_EQ(sistem_nedeni(0x7654), "sistem hatası 30292");
+}
+
+TEST_F(MetinDosyasiYazTest, ReasonsAreTheTurkishOnes) {
+    std::filesystem::create_directory("klasor");
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"yok/sohbet.txt", "böyle bir dosya ya da klasör yok"},
+        {"klasor", "bu bir klasör"},
+    };
+    for (const auto& [yol, neden] : durumlar) {
+        SCOPED_TRACE(yol);
+        try {
+            metin_dosyasi_yaz(utf8_yol(yol), "a\n");
+            ADD_FAILURE() << "written";
+        } catch (const DosyaHatasi& e) {
+            EXPECT_EQ(std::string(e.what()), neden);
+        }
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace yanitor

@@ -340,8 +340,11 @@ TEST_F(VeritabaninaYazTest, TwoProcessesTeachingAtOnceLoseNoPair) {
     ASSERT_EQ(sorular.size(), 2u * her_biri);
     for (const char ad : {'a', 'b'}) {
         int sonraki = 0;
-        for (const std::string& soru : sorular)
-            if (soru[0] == ad) EXPECT_EQ(soru, ad + std::to_string(sonraki++));
+        for (const std::string& soru : sorular) {
+            if (soru[0] == ad) {
+                EXPECT_EQ(soru, ad + std::to_string(sonraki++));
+            }
+        }
         EXPECT_EQ(sonraki, her_biri) << ad;
     }
     EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});

@@ -47,7 +47,11 @@ class ChatBotGUI {
   private:
     Tcl_Interp* yorumlayici() const { return tcl_; }
     bool pencere_duruyor() const;
+    void boyutu_ayarla();
     void satir_ekle(std::string_view satir);
+    bool sonu_gorunuyor();
+    void girdiyi_sec();
+    void ogretmeyi_yerlestir();
     std::string kucuk_harfle(std::string_view metin);
     std::optional<std::string> ogretme_penceresi();
     void komutlari_kaydet();

@@ -88,6 +88,10 @@ TclNesnesi tcl_listesi(std::initializer_list<Kelime> kelimeler) {
 }
 
 TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> kelimeler) {
+    return tcl_cagir(yorumlayici, std::span<const Kelime>(kelimeler.begin(), kelimeler.size()));
+}
+
+TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::span<const Kelime> kelimeler) {
     std::vector<Tcl_Obj*> dizi;
     dizi.reserve(kelimeler.size());
     for (const Kelime& k : kelimeler) dizi.push_back(k.nesne.get());  // each holds a reference

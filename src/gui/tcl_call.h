@@ -7,6 +7,7 @@
 #include <tcl.h>
 
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,6 +61,8 @@ TclNesnesi tcl_listesi(std::initializer_list<Kelime> kelimeler);
 // Runs one command, each word a separate argument, at global level. Returns
 // its result; throws TclHatasi when it fails.
 TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> kelimeler);
+// The same, for a command whose length is known only at run time.
+TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::span<const Kelime> kelimeler);
 std::string tcl_cagir_metin(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> kelimeler);
 
 // The title of every error dialog.

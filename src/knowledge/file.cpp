@@ -27,8 +27,52 @@
 namespace yanitor {
 namespace {
 
-[[noreturn]] void hata_ver(int hata_kodu) {
-    throw DosyaHatasi(std::generic_category().message(hata_kodu));
+[[noreturn]] void hata_ver(int hata_kodu) { throw DosyaHatasi(sistem_nedeni(hata_kodu)); }
+
+// Every reason a file operation here can meet. Lowercase, without a final
+// full stop: it goes inside a sentence.
+constexpr std::pair<int, const char*> nedenler[] = {
+    {EACCES, "erişim izni yok"},
+    {EPERM, "bu işleme izin verilmiyor"},
+    {ENOENT, "böyle bir dosya ya da klasör yok"},
+    {ENOTDIR, "yolun bir parçası klasör değil"},
+    {EISDIR, "bu bir klasör"},
+    {ENOSPC, "diskte yer kalmadı"},
+    {EFBIG, "dosya izin verilen boyuttan büyük"},
+    {EROFS, "dosya sistemi salt okunur"},
+    {EEXIST, "dosya zaten var"},
+    {EMFILE, "programın açık dosya sınırı doldu"},
+    {ENFILE, "sistemin açık dosya sınırı doldu"},
+    {ENAMETOOLONG, "dosya adı çok uzun"},
+    {EIO, "giriş/çıkış hatası"},
+    {EBUSY, "dosya ya da aygıt kullanımda"},
+    {ETXTBSY, "dosya kullanımda"},
+    {ELOOP, "yolda çok fazla sembolik bağ var"},
+#ifdef EDQUOT
+    {EDQUOT, "disk kotası doldu"},
+#endif
+    {ENOMEM, "yeterli bellek yok"},
+    {EXDEV, "dosya başka bir dosya sistemine taşınamaz"},
+    {EINVAL, "geçersiz bağımsız değişken"},
+    {EAGAIN, "kaynak geçici olarak kullanılamıyor"},
+    {EINTR, "işlem yarıda kesildi"},
+    {EBADF, "geçersiz dosya tanıtıcısı"},
+    {ENXIO, "böyle bir aygıt ya da adres yok"},
+    {ENODEV, "böyle bir aygıt yok"},
+    {ESPIPE, "dosyada konumlanılamıyor"},
+    {EPIPE, "bağlantı koptu"},
+#ifdef ESTALE
+    {ESTALE, "ağ dosyası artık geçerli değil"},
+#endif
+#ifdef EOVERFLOW
+    {EOVERFLOW, "değer veri türü için çok büyük"},
+#endif
+};
+
+std::string tablodaki_neden(int hata_kodu) {
+    for (const auto& [kod, metin] : nedenler)
+        if (kod == hata_kodu) return metin;
+    return "sistem hatası " + std::to_string(hata_kodu);
 }
 
 constexpr const char* bellek_yetmedi = "yeterli bellek yok";
@@ -55,7 +99,7 @@ bool bekleyerek_dene(std::chrono::milliseconds sure, Dene dene) {
 
 #ifdef _WIN32
 // The system's own wording of a Windows error, in the user's language.
-std::string sistem_nedeni(DWORD kod) {
+std::string windows_nedeni(DWORD kod) {
     wchar_t* metin = nullptr;
     const DWORD uzunluk = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -76,7 +120,7 @@ std::string sistem_nedeni(DWORD kod) {
     if (sonuc.empty()) sonuc = "Windows hatası " + std::to_string(kod);
     return sonuc;
 }
-[[noreturn]] void sistem_hatasi_ver(DWORD kod) { throw DosyaHatasi(sistem_nedeni(kod)); }
+[[noreturn]] void sistem_hatasi_ver(DWORD kod) { throw DosyaHatasi(windows_nedeni(kod)); }
 
 std::FILE* okumaya_ac(const std::filesystem::path& yol) { return _wfopen(yol.c_str(), L"rb"); }
 std::FILE* yazmaya_ac(const std::filesystem::path& yol) { return _wfopen(yol.c_str(), L"wb"); }
@@ -107,7 +151,7 @@ void uzerine_tasi(const std::filesystem::path& kaynak, const std::filesystem::pa
         kod = GetLastError();
         if (kod != ERROR_ACCESS_DENIED && kod != ERROR_SHARING_VIOLATION &&
             kod != ERROR_LOCK_VIOLATION)
-            throw DosyaHatasi(sistem_nedeni(kod));
+            sistem_hatasi_ver(kod);
         return false;
     });
     if (!tasindi) sistem_hatasi_ver(kod);
@@ -268,8 +312,28 @@ class GeciciDosya {
 
 }  // namespace
 
+#ifdef _WIN32
+// The CRT keeps the system's error code of the failed call beside errno; the
+// system's message for it is in the user's language. Failures that the CRT
+// itself finds (no system call made) take the table.
+std::string sistem_nedeni(int hata_kodu) {
+    const unsigned long sistem_kodu = _doserrno;
+    return sistem_kodu == 0 ? tablodaki_neden(hata_kodu) : windows_nedeni(sistem_kodu);
+}
+#else
+std::string sistem_nedeni(int hata_kodu) { return tablodaki_neden(hata_kodu); }
+#endif
+
 std::filesystem::path utf8_yol(std::string_view yol) {
     return std::filesystem::path(std::u8string(yol.begin(), yol.end()));
+}
+
+std::string tam_yol(const std::filesystem::path& yol) {
+    std::error_code hata;
+    std::filesystem::path tam = std::filesystem::absolute(yol, hata);
+    if (hata) tam = yol;
+    const std::u8string utf8 = tam.lexically_normal().make_preferred().u8string();
+    return {utf8.begin(), utf8.end()};
 }
 
 bool dosyayi_tampona_oku(const std::filesystem::path& yol, char* tampon, std::size_t boyut) {

@@ -20,14 +20,24 @@ inline constexpr std::string_view satir_sonu = "\r\n";
 inline constexpr std::string_view satir_sonu = "\n";
 #endif
 
-// A file operation failed; what() is the system's reason, for a message that
-// names the file.
+// A file operation failed; what() is the system's reason, in Turkish, for a
+// message that names the file.
 struct DosyaHatasi : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The reason for the error number `hata_kodu` (errno), as a Turkish message
+// shows it: "erişim izni yok". On Windows the system's own text, in the
+// user's language, where the system names the failure.
+std::string sistem_nedeni(int hata_kodu);
+
 // A path from the UTF-8 text that Tcl and the JSON parser hand over.
 std::filesystem::path utf8_yol(std::string_view yol);
+
+// `yol` made absolute, in the platform's own notation, as UTF-8: how a
+// message names a file, so that a user who started the program from a
+// desktop knows which folder is meant.
+std::string tam_yol(const std::filesystem::path& yol);
 
 // Reads exactly `boyut` bytes of `yol` into `tampon`; false when the file
 // cannot be opened, or is not (or no longer) that long.

@@ -11,10 +11,13 @@
 namespace yanitor {
 namespace {
 
-// "veritabani.json <olmazsa>: <the system's reason>."
+// Messages name the file by its full path: the working directory of a
+// program started from a desktop is not obvious.
+std::string gosterilen_ad() { return tam_yol(veritabani_yolu); }
+
+// "/full/path/veritabani.json <olmazsa>: <the system's reason>."
 [[noreturn]] void dosya_hatasi_ver(std::string_view olmazsa, const DosyaHatasi& e) {
-    throw VeritabaniHatasi(std::string(veritabani_yolu) + " " + std::string(olmazsa) + ": " +
-                           e.what() + ".");
+    throw VeritabaniHatasi(gosterilen_ad() + " " + std::string(olmazsa) + ": " + e.what() + ".");
 }
 
 std::string veritabanini_oku(const std::filesystem::path& yol) {
@@ -36,10 +39,10 @@ Belge dosyadan_oku(const std::filesystem::path& yol, std::optional<DosyaKimligi>
         const auto boyut = static_cast<std::size_t>(kimlik->boyut);
         auto belge = belgeyi_yerinde_ayristir(
             boyut, [&](char* tampon) { return dosyayi_tampona_oku(yol, tampon, boyut); },
-            [&] { return veritabanini_oku(yol); }, veritabani_yolu);
+            [&] { return veritabanini_oku(yol); }, gosterilen_ad());
         if (belge) return std::move(*belge);
     }
-    return belgeyi_ayristir(veritabanini_oku(yol), veritabani_yolu);
+    return belgeyi_ayristir(veritabanini_oku(yol), gosterilen_ad());
 }
 
 const Deger* sorular_dizisi(const Deger& belge) {
@@ -58,7 +61,7 @@ std::size_t kayit_sayisi(const Belge& belge) {
 Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge& bellekteki,
                                   std::size_t diskteki_kayit) {
     const auto dokunulmadi = [](const std::string& neden) {
-        return VeritabaniHatasi(std::string(veritabani_yolu) +
+        return VeritabaniHatasi(gosterilen_ad() +
                                 " yazılamadı: dosya Yanitor açıkken değiştirilmiş ve okunamıyor. " +
                                 neden +
                                 " Dosyaya dokunulmadı; öğrettikleriniz bellekte duruyor ve bir "
@@ -72,7 +75,7 @@ Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge&
         throw dokunulmadi(e.what());
     }
     Deger* hedef = const_cast<Deger*>(sorular_dizisi(diskteki));
-    if (!hedef) throw dokunulmadi(std::string(veritabani_yolu) + " içinde \"sorular\" dizisi yok.");
+    if (!hedef) throw dokunulmadi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
     // The entries copied are this run's own: their texts were copied into the
     // document when they were added, so none of them is a view into a file
     // buffer that this copy would keep pointing at.
@@ -100,10 +103,10 @@ auto kilit_altinda_yaz(const std::filesystem::path& yol, Yaz yaz) {
         kalan_gecicileri_sil(yol);
         return sonuc;
     } catch (const DosyaHatasi& e) {
-        throw VeritabaniHatasi(std::string(veritabani_yolu) + " yazılamadı: " + e.what() +
+        throw VeritabaniHatasi(gosterilen_ad() + " yazılamadı: " + e.what() +
                                ". Dosyanın önceki içeriği değişmedi.");
     } catch (const std::bad_alloc&) {
-        throw VeritabaniHatasi(std::string(veritabani_yolu) +
+        throw VeritabaniHatasi(gosterilen_ad() +
                                " yazılamadı: yeterli bellek yok. Dosyanın önceki içeriği "
                                "değişmedi.");
     }

@@ -102,6 +102,40 @@ case "$senaryo" in
     bitmesini_bekle 0
     ;;
 
+  identity-and-keys)
+    baslat
+    girdiye_gec
+    w=$(pencere '^Yanitor v2$')
+    sinif=$(xprop -id "$w" WM_CLASS)
+    [ "$sinif" = 'WM_CLASS(STRING) = "Yanitor", "Yanitor"' ] || hata "$sinif"
+    simgeler=$(xprop -id "$w" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+    [ "$simgeler" = 'Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) ' ] || hata "icons: $simgeler"
+    # The keypad's Enter asks.
+    xdotool type --delay 20 -- "elma"
+    xdotool key KP_Enter
+    pencere 'retme' >/dev/null || hata "no teaching dialog after KP_Enter"
+    sleep 0.3
+    # A click on the transcript, beside the dialog: typing still goes to the dialog.
+    xdotool mousemove --window "$w" 300 150 click 1
+    sleep 0.4
+    xdotool type --delay 20 -- "kirmizi"
+    xdotool key Return
+    sleep 0.5
+    grep -q '"cevap": "kirmizi"' veritabani.json || hata "not stored after the click: $(cat veritabani.json)"
+    # Tab to "İptal" and Return: nothing is stored.
+    girdiye_gec
+    sor "armut"
+    pencere 'retme' >/dev/null || hata "no teaching dialog"
+    sleep 0.3
+    xdotool type --delay 20 -- "yanlis"
+    xdotool key Tab Tab Return
+    sleep 0.5
+    xdotool search --onlyvisible --name 'retme' >/dev/null && hata "the dialog stayed open"
+    grep -q 'yanlis' veritabani.json && hata "stored although cancelled: $(cat veritabani.json)"
+    xdotool key --clearmodifiers alt+F4
+    bitmesini_bekle 0
+    ;;
+
   close-control)
     printf '{"sorular": [], "el": "yazımı"}' > veritabani.json
     baslat
