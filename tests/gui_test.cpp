@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
+#include "gui/dialog_language.h"
+#include "gui/identity.h"
 #include "gui/tcl_call.h"
 #include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
@@ -26,9 +27,22 @@ class ChatBotGUITest : public test::GeciciKlasor {
 
     void SetUp() override {
         GeciciKlasor::SetUp();
+        yorumlayiciyi_kur();
+    }
+
+    // A fresh interpreter with Tk and the tests' helpers, in the same folder.
+    void yorumlayiciyi_kur() {
+        // The entry point's start-up, step by step.
         tcl_ = Tcl_CreateInterp();
+        kimligi_hazirla(tcl_);
         ASSERT_EQ(Tcl_Init(tcl_), TCL_OK) << Tcl_GetStringResult(tcl_);
         ASSERT_EQ(Tk_Init(tcl_), TCL_OK) << Tcl_GetStringResult(tcl_);
+        kimligi_ayarla(tcl_);
+        tk_dialoglarini_turkcelestir(tcl_);
+        // The screen's scaling outlives an interpreter (Tk shares the display
+        // within the process): every test starts at the display's own.
+        static const std::string olcek = betik("tk scaling");
+        betik("tk scaling " + olcek);
         // Tests' own helpers, in Tcl. A dialog answerer waits until the
         // dialog is on screen, notes what it sees, then acts.
         betik(R"(
@@ -41,17 +55,26 @@ class ChatBotGUITest : public test::GeciciKlasor {
                     return
                 }
                 update
+                set metin_alti [expr {[winfo rooty .text_frame.text_area] +
+                                      [winfo height .text_frame.text_area]}]
                 set ::gozlem [dict create \
                     baslik [wm title .ogretme] transient [wm transient .ogretme] \
                     grab [grab current .] odak [focus -lastfor .ogretme] \
                     metin [.text_frame.text_area get 1.0 end-1c] \
+                    sonu_gorunur [lindex [.text_frame.text_area yview] 1] \
                     ust_ust [expr {abs(([winfo rootx .ogretme] + [winfo width .ogretme] / 2) - \
                                        ([winfo rootx .] + [winfo width .] / 2)) < 40}] \
+                    metnin_altinda [expr {[lindex [split [wm geometry .ogretme] +] 2] >=
+                                          $metin_alti}] \
+                    dugmelerin_ustunde [expr {[winfo rooty .ogretme] <
+                                              [winfo rooty .quit_button]}] \
                     yazilar [lmap w [winfo children .ogretme] {
                         if {[winfo class $w] eq "Label"} {$w cget -text} else continue}] \
                     dugmeler [lmap w [winfo children .ogretme.dugmeler] {$w cget -text}]]
                 .ogretme.alan delete 0 end
                 .ogretme.alan insert 0 $metin
+                # "tus WINDOW KEY": the key pressed on the window, which has the focus.
+                lassign $islem islem pencere tus
                 switch $islem {
                     return { event generate .ogretme.alan <Return> }
                     tamam  { .ogretme.dugmeler.tamam invoke }
@@ -59,6 +82,17 @@ class ChatBotGUITest : public test::GeciciKlasor {
                     iptal  { .ogretme.dugmeler.iptal invoke }
                     kapat  { uplevel #0 [wm protocol .ogretme WM_DELETE_WINDOW] }
                     son    { destroy . }
+                    tus    { focus -force $pencere; update; event generate $pencere <$tus> }
+                    ana_pencereye_tikla {
+                        # A click on the main window: the pointer is over it
+                        # and the window manager gives it the focus.
+                        event generate . <Motion> -warp 1 -x 300 -y 200
+                        update
+                        focus -force .entry
+                        update
+                        dict set ::gozlem tiklamadan_sonra [focus]
+                        .ogretme.dugmeler.tamam invoke
+                    }
                 }
             }
             set ::mesajlar {}
@@ -67,12 +101,21 @@ class ChatBotGUITest : public test::GeciciKlasor {
     }
 
     void TearDown() override {
+        yorumlayiciyi_kapat();
+        GeciciKlasor::TearDown();
+    }
+    void yorumlayiciyi_kapat() {
         pencere_.reset();
         if (!Tcl_InterpDeleted(tcl_)) {
             Tcl_Eval(tcl_, "catch {destroy .}");
             Tcl_DeleteInterp(tcl_);
         }
-        GeciciKlasor::TearDown();
+    }
+    // The program ended and started again in the same folder.
+    void yeniden_baslat() {
+        yorumlayiciyi_kapat();
+        yorumlayiciyi_kur();
+        baslat();
     }
 
     // Runs test-side Tcl; the program's own code never does this.
@@ -92,12 +135,14 @@ class ChatBotGUITest : public test::GeciciKlasor {
         betik("update");
     }
 
-    // Types `soru` into the entry and asks, by the Return key or the button.
-    void sor(const std::string& soru, bool enter_tusu = false) {
+    // Types `soru` into the entry and asks, by the key `tus` (Return,
+    // KP_Enter) or the button.
+    void sor(const std::string& soru, const char* tus = nullptr) {
         cagir({".entry", "delete", "0", "end"});
         cagir({".entry", "insert", "0", soru});
-        if (enter_tusu) {
-            betik("focus -force .entry; update; event generate .entry <Return>; update");
+        if (tus) {
+            betik(std::string("focus -force .entry; update; event generate .entry <") + tus +
+                  ">; update");
         } else {
             cagir({".button", "invoke"});
         }
@@ -108,6 +153,20 @@ class ChatBotGUITest : public test::GeciciKlasor {
         sor(soru);
     }
 
+    static std::string tam_ad(const std::string& yol) {
+        const std::u8string u8 =
+            (std::filesystem::current_path() / yol).lexically_normal().make_preferred().u8string();
+        return {u8.begin(), u8.end()};
+    }
+    // The reason a message gives: Turkish from the program's table; on
+    // Windows the system's own text, in the user's language.
+    static std::string neden([[maybe_unused]] const std::string& turkce) {
+#ifdef _WIN32
+        return "";
+#else
+        return turkce + ".";
+#endif
+    }
     std::string sohbet() { return cagir({".text_frame.text_area", "get", "1.0", "end-1c"}); }
     std::string girdi() { return cagir({".entry", "get"}); }
     // Destroying the main window also removes Tk's commands.
@@ -132,6 +191,7 @@ TEST_F(ChatBotGUITest, WidgetsTextsColoursAndPacking) {
     EXPECT_EQ(betik("wm title ."), "Yanitor v2");
     EXPECT_EQ(betik("lindex [split [wm geometry .] +] 0"), "600x600");
     EXPECT_EQ(betik("wm resizable ."), "1 1");
+    EXPECT_EQ(betik("wm minsize ."), betik("list [winfo reqwidth .] [winfo reqheight .]"));
     EXPECT_EQ(betik("pack slaves ."),
               ".label .entry .text_frame .button .clear_button .save_button .quit_button");
     for (const char* w : {".label", ".entry", ".text_frame", ".button", ".clear_button",
@@ -154,10 +214,30 @@ TEST_F(ChatBotGUITest, WidgetsTextsColoursAndPacking) {
           Dugme{".clear_button", "Sohbeti Temizle", "#FF5722"},
           Dugme{".save_button", "Kaydet", "#2196F3"}, Dugme{".quit_button", "Çıkış", "#f44336"}}) {
         SCOPED_TRACE(d.yol);
-        EXPECT_EQ(betik(std::string("winfo class ") + d.yol), "Button");
-        EXPECT_EQ(betik(std::string(d.yol) + " cget -text"), d.yazi);
-        EXPECT_EQ(betik(std::string(d.yol) + " cget -bg"), d.arka);
-        EXPECT_EQ(betik(std::string(d.yol) + " cget -fg"), "white");
+        const std::string yol = d.yol;
+        EXPECT_EQ(betik("winfo class " + yol), "Button");
+        EXPECT_EQ(betik(yol + " cget -text"), d.yazi);
+        EXPECT_EQ(betik(yol + " cget -bg"), d.arka);
+        EXPECT_EQ(betik(yol + " cget -fg"), "white");
+        // Under the pointer: white on a darker shade of the same colour, not
+        // the toolkit's grey (no channel brighter, the whole darker).
+#ifndef _WIN32  // Windows buttons show their active colours only while pressed
+        betik("event generate " + yol + " <Enter>; update");
+        EXPECT_EQ(betik(yol + " cget -state"), "active");
+#endif
+        EXPECT_EQ(betik(yol + " cget -activeforeground"), "white");
+        const std::string karsilastir = betik(
+            "lassign [winfo rgb . [" + yol +
+            " cget -bg]] r g b\n"
+            "lassign [winfo rgb . [" +
+            yol +
+            " cget -activebackground]] ar ag ab\n"
+            "expr {$ar <= $r && $ag <= $g && $ab <= $b && $ar + $ag + $ab < 0.9 * ($r + $g + $b)}");
+        EXPECT_EQ(karsilastir, "1");
+#ifndef _WIN32
+        betik("event generate " + yol + " <Leave>; update");
+        EXPECT_EQ(betik(yol + " cget -state"), "normal");
+#endif
     }
     const std::pair<const char*, const char*> sorgular[] = {
         {".label cget -text", "Siz:"},
@@ -197,6 +277,57 @@ TEST_F(ChatBotGUITest, ResizingKeepsNaturalSizesCentred) {
         "1 1 1 1 1 1 1");
 }
 
+// Fonts sized in points grow with the screen's resolution, as on a desktop
+// set to 192 dpi: the window starts at the widgets' size instead of cutting
+// off the buttons, and cannot be made smaller than that.
+TEST_F(ChatBotGUITest, HighResolutionStartsAtTheWidgetsSizeAndNeverCutsThemOff) {
+    betik(
+        "tk scaling 2.67; font configure TkDefaultFont -size 9; "
+        "font configure TkFixedFont -size 9");
+    baslat();
+    const std::string istenen = betik("list [winfo reqwidth .] [winfo reqheight .]");
+    EXPECT_EQ(betik("expr {[winfo reqwidth .] > 600 && [winfo reqheight .] > 600}"), "1")
+        << istenen;
+    EXPECT_EQ(betik("lindex [split [wm geometry .] +] 0"), betik("join [list " + istenen + "] x"));
+    EXPECT_EQ(betik("wm minsize ."), istenen);
+
+    const char* hepsi_icinde =
+        "lmap w [pack slaves .] {expr {[winfo y $w] >= 0 && "
+        "[winfo y $w] + [winfo height $w] <= [winfo height .] && "
+        "[winfo x $w] >= 0 && [winfo x $w] + [winfo width $w] <= [winfo width .]}}";
+    EXPECT_EQ(betik(hepsi_icinde), "1 1 1 1 1 1 1");
+    betik("wm geometry . 300x300; update");
+    EXPECT_EQ(betik("list [winfo width .] [winfo height .]"), istenen);
+    EXPECT_EQ(betik(hepsi_icinde), "1 1 1 1 1 1 1");
+}
+
+TEST_F(ChatBotGUITest, WindowFitsTheWidgetsAtTheUsualResolution) {
+    baslat();
+    EXPECT_EQ(betik("expr {[winfo reqwidth .] <= 600 && [winfo reqheight .] <= 600}"), "1");
+    betik("wm geometry . 200x200; update");
+    EXPECT_EQ(betik("list [winfo width .] [winfo height .]"),
+              betik("list [winfo reqwidth .] [winfo reqheight .]"));
+    EXPECT_EQ(betik("lmap w [pack slaves .] {expr {[winfo y $w] + [winfo height $w] <= "
+                    "[winfo height .]}}"),
+              "1 1 1 1 1 1 1");
+}
+
+TEST_F(ChatBotGUITest, IdentityIsYanitorWithItsOwnIcon) {
+    baslat();
+    EXPECT_EQ(betik("winfo class ."), "Yanitor");
+    EXPECT_EQ(betik("tk appname"), "Yanitor");
+    for (const char* boyut : {"16", "32", "48", "64"}) {
+        SCOPED_TRACE(boyut);
+        const std::string simge = std::string("yanitor_simge_") + boyut;
+        EXPECT_EQ(betik("list [image width " + simge + "] [image height " + simge + "]"),
+                  std::string(boyut) + " " + boyut);
+        // Drawn, not blank: the bubble's middle is opaque.
+        EXPECT_EQ(betik("set m [expr {" + std::string(boyut) + " / 2}]; " + simge +
+                        " transparency get $m $m"),
+                  "0");
+    }
+}
+
 TEST_F(ChatBotGUITest, ReturnInTheTranscriptInsertsALineBreak) {
     baslat();
     betik(
@@ -228,10 +359,16 @@ TEST_F(ChatBotGUITest, StoredQuestionIsAnsweredByReturnAndByButton) {
         R"({"sorular": [{"soru": "Merhaba", "cevap": "Selam!"},)"
         R"( {"soru": "Nasılsın?", "cevap": "İyiyim."}, {"soru": "Merhaba", "cevap": "ikinci"}]})");
     baslat();
-    sor("Merhaba", true);
+    sor("Merhaba", "Return");
     EXPECT_EQ(girdi(), "");
     sor("nasılsın");  // close enough: 2 * 8 / 18
-    EXPECT_EQ(sohbet(), "Siz: Merhaba\nYanitor: Selam!\nSiz: nasılsın\nYanitor: İyiyim.\n");
+    EXPECT_EQ(girdi(), "");
+    std::string beklenen = "Siz: Merhaba\nYanitor: Selam!\nSiz: nasılsın\nYanitor: İyiyim.\n";
+#ifndef _WIN32                   // under Wine a generated KP_Enter reaches no binding
+    sor("Merhaba", "KP_Enter");  // the keypad's Enter asks too
+    beklenen += "Siz: Merhaba\nYanitor: Selam!\n";
+#endif
+    EXPECT_EQ(sohbet(), beklenen);
     EXPECT_EQ(girdi(), "");
 }
 
@@ -276,6 +413,13 @@ TEST_F(ChatBotGUITest, DialogThatStoresNothing) {
         {"iptal", "yazılmış ama iptal"},
         {"escape", "x"},
         {"kapat", "x"},
+        // A focused "İptal" cancels whichever key presses it.
+        {"tus .ogretme.dugmeler.iptal Return", "x"},
+#ifndef _WIN32
+        {"tus .ogretme.dugmeler.iptal KP_Enter", "x"},
+#endif
+        {"tus .ogretme.dugmeler.iptal space", "x"},
+        {"tus .ogretme.alan Escape", "x"},
     };
     baslat();
     const std::string ilk = oku("veritabani.json");
@@ -289,6 +433,35 @@ TEST_F(ChatBotGUITest, DialogThatStoresNothing) {
     }
     EXPECT_EQ(oku("veritabani.json"), ilk);
     EXPECT_EQ(pencere_->belge()["sorular"].Size(), 0u);
+}
+
+// Return and the keypad's Enter press the focused button, "Tamam" from the
+// field; Space presses the focused button.
+TEST_F(ChatBotGUITest, KeysThatConfirmTheDialog) {
+    baslat();
+    const std::pair<const char*, const char*> islemler[] = {
+        {"tus .ogretme.alan Return", "elma"},
+        {"tus .ogretme.dugmeler.tamam Return", "deniz"},
+        {"tus .ogretme.dugmeler.tamam space", "ırmak"},
+#ifndef _WIN32  // under Wine a generated KP_Enter reaches no binding
+        {"tus .ogretme.alan KP_Enter", "kitap"},
+        {"tus .ogretme.dugmeler.tamam KP_Enter", "güneş"},
+#endif
+    };
+    for (const auto& [islem, soru] : islemler) {
+        SCOPED_TRACE(islem);
+        betik(".text_frame.text_area delete 1.0 end");
+        ogret(soru, "cevap", islem);
+        EXPECT_EQ(sohbet(), std::string("Siz: ") + soru + "\n" + bilmiyorum + tesekkur);
+    }
+    EXPECT_EQ(pencere_->belge()["sorular"].Size(), std::size(islemler));
+}
+
+TEST_F(ChatBotGUITest, FocusOnTheMainWindowGoesBackToTheDialogsField) {
+    baslat();
+    ogret("soru", "cevap", "ana_pencereye_tikla");
+    EXPECT_EQ(betik("dict get $::gozlem tiklamadan_sonra"), ".ogretme.alan");
+    EXPECT_EQ(sohbet(), std::string("Siz: soru\n") + bilmiyorum + tesekkur);
 }
 
 TEST_F(ChatBotGUITest, QuitWordIsLowercasedThenCompared) {
@@ -339,7 +512,7 @@ TEST_F(ChatBotGUITest, TclSyntaxIsShownAndStoredVerbatim) {
         betik(".text_frame.text_area delete 1.0 end");
         ogret(t, t);
         EXPECT_EQ(sohbet(), "Siz: " + t + "\n" + bilmiyorum + tesekkur);
-        sor(t, true);
+        sor(t, "Return");
         EXPECT_EQ(sohbet(), "Siz: " + t + "\n" + bilmiyorum + tesekkur + "Siz: " + t +
                                 "\nYanitor: " + t + "\n");
     }
@@ -350,7 +523,7 @@ TEST_F(ChatBotGUITest, TclSyntaxIsShownAndStoredVerbatim) {
         EXPECT_EQ(std::string(tekrar["sorular"][i]["cevap"].GetString()), tuzaklar[i]);
 }
 
-TEST_F(ChatBotGUITest, LongQuestionAgainstManyStoredOnesIsQuick) {
+TEST_F(ChatBotGUITest, LongQuestionAgainstManyStoredOnesRunsAFullTurn) {
     std::string json = "{\"sorular\": [";
     for (int i = 0; i < 10000; ++i)
         json += (i ? ", " : "") + std::string("{\"soru\": \"soru numarası ") +
@@ -359,24 +532,38 @@ TEST_F(ChatBotGUITest, LongQuestionAgainstManyStoredOnesIsQuick) {
     baslat();
     std::string uzun;
     for (int i = 0; uzun.size() < 12000; ++i) uzun += "uzun bir soru " + std::to_string(i) + " ";
-    // Only the turn is timed: filling the entry is the toolkit's work (and
-    // slow under Wine).
+    // How fast this is shows in the benchmark, beside the plain scan.
     cagir({".entry", "insert", "0", uzun});
     cagir({"after", "10", tcl_listesi({"ogretmeyi_yanitla", "iptal", ""})});
-    const auto bas = std::chrono::steady_clock::now();
     cagir({".button", "invoke"});
-    const auto sure = std::chrono::steady_clock::now() - bas;
     EXPECT_EQ(sohbet(), "Siz: " + uzun + "\n" + bilmiyorum);
-    EXPECT_LT(sure, std::chrono::seconds(2));
 }
 
-TEST_F(ChatBotGUITest, TurnNeverMovesTheView) {
+// The newest lines stay in view as the transcript grows past its height,
+// also while the teaching dialog is open, which stands below the transcript
+// over the buttons; a user who scrolled back to read is not moved.
+TEST_F(ChatBotGUITest, TranscriptFollowsItsTailUnlessScrolledBack) {
+    yaz("veritabani.json",
+        R"({"sorular": [{"soru": "uzun", "cevap": ")" + std::string(300, 'x') + R"("}]})");
     baslat();
-    for (int i = 0; i < 40; ++i) cagir({".text_frame.text_area", "insert", "end", "satır\n"});
-    ogret("soru", "cevap");
-    sor("soru");
+    for (int i = 0; i < 12; ++i) {
+        sor("uzun");
+        betik("update");
+        EXPECT_EQ(betik("lindex [.text_frame.text_area yview] 1"), "1.0") << i;
+    }
+    ogret("bilinmeyen", "cevap");
+    EXPECT_EQ(betik("dict get $::gozlem sonu_gorunur"), "1.0");
+    EXPECT_EQ(betik("dict get $::gozlem metnin_altinda"), "1");
+    EXPECT_EQ(betik("dict get $::gozlem dugmelerin_ustunde"), "1");
+    betik("update");
+    EXPECT_EQ(betik("lindex [.text_frame.text_area yview] 1"), "1.0");
+
+    betik(".text_frame.text_area yview moveto 0; update");
+    sor("uzun");
+    ogret("yine bilinmeyen", "cevap");
     betik("update");
     EXPECT_EQ(betik("lindex [.text_frame.text_area yview] 0"), "0.0");
+    EXPECT_EQ(betik("dict get $::gozlem metnin_altinda"), "1");
 }
 
 TEST_F(ChatBotGUITest, FailedRewriteIsReportedAndThePairStillAnswers) {
@@ -386,8 +573,18 @@ TEST_F(ChatBotGUITest, FailedRewriteIsReportedAndThePairStillAnswers) {
     ogret("Hava nasıl?", "Güneşli");
     EXPECT_EQ(sohbet(), std::string("Siz: Hava nasıl?\n") + bilmiyorum);
     EXPECT_EQ(girdi(), "Hava nasıl?");
+    // Kept, selected and focused: what the user types next replaces it.
+    EXPECT_EQ(betik("list [.entry selection present] [.entry index sel.first] "
+                    "[.entry index sel.last] [focus -lastfor .]"),
+              "1 0 11 .entry");
+    betik("update; event generate .entry <KeyPress> -keysym y; update");
+    EXPECT_EQ(girdi(), "y");
+    // Named by its full path, with the system's reason in Turkish.
     const std::string mesajlar = betik("lindex $::mesajlar 0");
-    EXPECT_NE(mesajlar.find("veritabani.json yazılamadı"), std::string::npos) << mesajlar;
+    // The file was replaced after start, so it is looked at before anything is
+    // written over it; a folder is left as it is.
+    EXPECT_EQ(mesajlar.rfind(tam_ad("veritabani.json") + " yazılamadı: ", 0), 0u) << mesajlar;
+    EXPECT_NE(mesajlar.find(neden("bu bir klasör")), std::string::npos) << mesajlar;
     EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
     EXPECT_TRUE(std::filesystem::is_directory("veritabani.json/engel"));
 
@@ -408,7 +605,10 @@ TEST_F(ChatBotGUITest, FullDiskDuringRewriteKeepsTheOldFile) {
     EXPECT_EQ(oku("veritabani.json"), eski);
     EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
     const std::string mesaj = betik("lindex $::mesajlar 0");
-    EXPECT_NE(mesaj.find("veritabani.json yazılamadı: "), std::string::npos) << mesaj;
+    EXPECT_EQ(mesaj.rfind(
+                  tam_ad("veritabani.json") + " yazılamadı: dosya izin verilen boyuttan büyük.", 0),
+              0u)
+        << mesaj;
     EXPECT_NE(mesaj.find("önceki içeriği değişmedi"), std::string::npos) << mesaj;
     EXPECT_EQ(girdi(), "Kaç yaşındasın?");
 
@@ -417,6 +617,83 @@ TEST_F(ChatBotGUITest, FullDiskDuringRewriteKeepsTheOldFile) {
                             "Siz: Kaç yaşındasın?\nYanitor: " + std::string(500, 'x') + "\n");
 }
 #endif
+
+TEST_F(ChatBotGUITest, UnpairedSurrogatesFromTclAreStoredAsReplacementCharacters) {
+    baslat();
+    // Tcl holds a surrogate without its partner as it is, as pasted text or
+    // an X selection can bring one; a pair stays the character it makes.
+    const auto utf16 = [](std::initializer_list<Tcl_UniChar> birimler) {
+        const std::vector<Tcl_UniChar> dizi(birimler);
+        return TclNesnesi(Tcl_NewUnicodeObj(dizi.data(), static_cast<int>(dizi.size())));
+    };
+    cagir({"after", "10",
+           tcl_listesi({"ogretmeyi_yanitla", "tamam", utf16({'x', 0xDC00, 'y', 0xD83D, 0xDE00})})});
+    cagir({".entry", "delete", "0", "end"});
+    cagir({".entry", "insert", "0", utf16({'a', 0xD800, 'b'})});
+    cagir({".button", "invoke"});
+    EXPECT_EQ(sohbet(), "Siz: a\uFFFDb\n" + std::string(bilmiyorum) + tesekkur);
+    EXPECT_NE(oku("veritabani.json").find("\"a\\ufffdb\""), std::string::npos);
+
+    yeniden_baslat();
+    sor("a\uFFFDb");
+    EXPECT_EQ(sohbet(), "Siz: a\uFFFDb\nYanitor: x\uFFFDy😀\n");
+}
+
+TEST_F(ChatBotGUITest, EntryAddedByHandAnswersAfterTheNextTeaching) {
+    baslat();
+    yaz("veritabani.json",
+        R"({"sorular": [{"soru": "Elle eklenen", "cevap": "elle yazıldı", "not": 1}]})");
+    ogret("Öğretilen", "pencerede");
+    sor("Elle eklenen");
+    EXPECT_EQ(sohbet(), std::string("Siz: Öğretilen\n") + bilmiyorum + tesekkur +
+                            "Siz: Elle eklenen\nYanitor: elle yazıldı\n");
+    const Belge diskteki = belgeyi_ayristir(oku("veritabani.json"));
+    ASSERT_EQ(diskteki["sorular"].Size(), 2u);
+    EXPECT_EQ(diskteki["sorular"][0]["not"].GetInt(), 1);
+    EXPECT_EQ(std::string(diskteki["sorular"][1]["cevap"].GetString()), "pencerede");
+}
+
+TEST_F(ChatBotGUITest, HalfSavedHandEditIsReportedAndLeftAsItIs) {
+    baslat();
+    const std::string yarim = "{\"sorular\": [{\"soru\": \"ya";
+    yaz("veritabani.json", yarim);
+    ogret("Hava nasıl?", "Güneşli");
+    EXPECT_EQ(oku("veritabani.json"), yarim);
+    const std::string mesaj = betik("lindex $::mesajlar 0");
+    EXPECT_NE(mesaj.find("geçerli bir JSON değil (satır 1, sütun 26)"), std::string::npos) << mesaj;
+    EXPECT_EQ(girdi(), "Hava nasıl?");
+    sor("Hava nasıl?");
+    EXPECT_EQ(sohbet(), std::string("Siz: Hava nasıl?\n") + bilmiyorum +
+                            "Siz: Hava nasıl?\nYanitor: Güneşli\n");
+
+    yaz("veritabani.json", R"({"sorular": [{"soru": "yazıldı", "cevap": "elle"}]})");
+    ogret("Saat kaç?", "Geç");
+    ogret("Saat kaç?", "Bilmem");
+    EXPECT_EQ(soru_listesi(belgeyi_ayristir(oku("veritabani.json"))),
+              (std::vector<std::string_view>{"yazıldı", "Hava nasıl?", "Saat kaç?"}));
+}
+
+TEST_F(ChatBotGUITest, TclFailureInTheTeachingDialogLeavesNoDialogNorGrab) {
+    // Test-side stand-ins that fail once, then are themselves again.
+    const char* hatalar[] = {"grab", "tkwait"};
+    baslat();
+    for (const char* komut : hatalar) {
+        SCOPED_TRACE(komut);
+        betik(std::string("rename ") + komut + " ::asil_komut; proc " + komut + " args { rename " +
+              komut + " {}; rename ::asil_komut " + komut + "; error {deneme hatası} }");
+        sor("bilinmeyen");
+        EXPECT_EQ(betik("winfo exists .ogretme"), "0");
+        EXPECT_EQ(betik("grab current"), "");
+        betik(".text_frame.text_area delete 1.0 end");
+        ogret("bilinmeyen", "artık biliniyor");
+        EXPECT_EQ(sohbet(), std::string("Siz: bilinmeyen\n") + bilmiyorum + tesekkur);
+        betik(".text_frame.text_area delete 1.0 end");
+        sor("bilinmeyen");
+        EXPECT_EQ(sohbet(), "Siz: bilinmeyen\nYanitor: artık biliniyor\n");
+        std::filesystem::remove("veritabani.json");
+        yeniden_baslat();
+    }
+}
 
 TEST_F(ChatBotGUITest, DocumentOfAnotherShapeEndsTheTurn) {
     for (const char* json :
@@ -442,6 +719,115 @@ TEST_F(ChatBotGUITest, NonTextAnswerIsShownAsJson) {
     sor("liste");
     EXPECT_EQ(sohbet(), "Siz: sayı\nYanitor: 42\nSiz: liste\nYanitor: [\"ı\", null]\n");
 }
+
+// --- Tk's own dialogs, in Turkish ---
+
+// Differential: every message that Tk's file dialogs and message boxes look
+// up, found in Tk's own scripts, has a Turkish text; only the file type label
+// "Text Files" stays as it is.
+TEST_F(ChatBotGUITest, CatalogueCoversEveryMessageOfTksDialogs) {
+    EXPECT_EQ(betik("::msgcat::mclocale"), "tr");
+    const std::string eksikler = betik(R"tcl(
+        set anahtarlar {}
+        foreach betik {tkfbox.tcl xmfbox.tcl choosedir.tcl msgbox.tcl bgerror.tcl comdlg.tcl} {
+            set f [open [file join $tk_library $betik]]
+            fconfigure $f -encoding utf-8
+            set kod [read $f]
+            close $f
+            foreach {- metin} [regexp -all -inline {\[mc\s+"((?:[^"\\]|\\.)*)"} $kod] {
+                lappend anahtarlar [subst -nocommands -novariables $metin]
+            }
+            foreach {- metin} [regexp -all -inline {\[mc\s+\{([^\}]*)\}} $kod] {
+                lappend anahtarlar $metin
+            }
+            foreach {- metin} [regexp -all -inline {\[mc\s+([A-Za-z&]+)\]} $kod] {
+                lappend anahtarlar $metin
+            }
+            # The message boxes' button labels, looked up as [mc $lab].
+            foreach {- etiketler} [regexp -all -inline {set labels \[list ([^\]]*)\]} $kod] {
+                lappend anahtarlar {*}$etiketler
+            }
+        }
+        set anahtarlar [lsort -unique $anahtarlar]
+        if {[llength $anahtarlar] < 40} { error "too few keys found: $anahtarlar" }
+        lmap a $anahtarlar {
+            if {$a eq "Text Files" ||
+                [namespace eval ::tk [list ::msgcat::mc $a]] ne $a} continue
+            set a
+        }
+    )tcl");
+    EXPECT_EQ(eksikler, "");
+    EXPECT_EQ(betik("namespace eval ::tk {::msgcat::mc {Text Files}}"), "Text Files");
+    EXPECT_EQ(betik("namespace eval ::tk {::msgcat::mc {File \"%1$s\" already exists.\nDo you want "
+                    "to overwrite it?} /a/b.txt}"),
+              "\"/a/b.txt\" dosyası zaten var.\nÜzerine yazılsın mı?");
+}
+
+#ifndef _WIN32  // Windows has native dialogs, in the system's language
+// What the user sees in the real save dialog and message boxes.
+TEST_F(ChatBotGUITest, SaveDialogAndMessageBoxesSpeakTurkish) {
+    baslat();
+    betik(R"(
+        proc yazilar {w} {
+            set r {}
+            foreach c [winfo children $w] {
+                if {![catch {$c cget -text} t] && $t ne ""} { lappend r $t }
+                lappend r {*}[yazilar $c]
+            }
+            return $r
+        }
+        proc penceresi_gelince {w komut {deneme 0}} {
+            if {(![winfo exists $w] || ![winfo ismapped $w]) && $deneme < 250} {
+                after 20 [list penceresi_gelince $w $komut [incr deneme]]
+                return
+            }
+            update
+            uplevel #0 $komut
+        }
+    )");
+    yaz("var.txt", "eski");
+    const std::string hedef = tam_ad("var.txt");
+    Tcl_SetVar2Ex(tcl_, "hedef", nullptr, tcl_metni(hedef).get(), TCL_GLOBAL_ONLY);
+    betik(R"(
+        after 10 [list penceresi_gelince .__tk_filedialog {
+            set ::kaydet_gozlem [list [wm title .__tk_filedialog] \
+                [lrange [yazilar .__tk_filedialog] 0 0] [lrange [yazilar .__tk_filedialog] 2 end]]
+            .__tk_filedialog.contents.f2.ent delete 0 end
+            .__tk_filedialog.contents.f2.ent insert 0 $::hedef
+            .__tk_filedialog.contents.f2.ok invoke
+        }]
+    )");
+    cagir({".save_button", "invoke"});
+    EXPECT_EQ(betik("lindex $::kaydet_gozlem 0"), "Farklı Kaydet");
+    EXPECT_EQ(betik("lindex $::kaydet_gozlem 1"), "Klasör:");
+    EXPECT_EQ(betik("lindex $::kaydet_gozlem 2"),
+              "{Dosya adı:} {Dosya türü:} {Text Files (*.txt)} "
+              "{Gizli Dosya ve Klasörleri Göster} Kaydet İptal");
+    // The overwrite question (answered by the test's stand-in message box).
+    EXPECT_EQ(betik("lindex $::mesajlar 0"),
+              "\"" + hedef + "\" dosyası zaten var.\nÜzerine yazılsın mı?");
+    EXPECT_EQ(oku("var.txt"), satirlar("\n"));
+
+    // The message boxes themselves, as Tk builds them.
+    const std::pair<const char*, const char*> turler[] = {
+        {"ok", "Tamam"},
+        {"okcancel", "Tamam İptal"},
+        {"yesno", "Evet Hayır"},
+        {"yesnocancel", "Evet Hayır İptal"},
+        {"retrycancel", "{Yeniden Dene} İptal"},
+        {"abortretryignore", "Durdur {Yeniden Dene} Yoksay"},
+    };
+    for (const auto& [tur, dugmeler] : turler) {
+        SCOPED_TRACE(tur);
+        betik(R"(after 10 [list penceresi_gelince .__tk__messagebox {
+            set ::kutu [lrange [yazilar .__tk__messagebox] 1 end]
+            destroy .__tk__messagebox
+        }])");
+        cagir({"::tk::MessageBox", "-parent", ".", "-type", tur, "-message", "m"});
+        EXPECT_EQ(betik("set ::kutu"), dugmeler);
+    }
+}
+#endif
 
 // --- Transcript commands ---
 
@@ -517,12 +903,17 @@ TEST_F(SohbetiKaydetTest, CancelWritesNothing) {
 TEST_F(SohbetiKaydetTest, UnwritableFileIsReported) {
     baslat();
     std::filesystem::create_directory("klasor.txt");
-    for (const std::string yol : {"klasor.txt", "olmayan/klasor/sohbet.txt"}) {
+    const std::pair<std::string, std::string> durumlar[] = {
+        {"klasor.txt", "bu bir klasör"},
+        {"olmayan/klasor/sohbet.txt", "böyle bir dosya ya da klasör yok"}};
+    for (const auto& [yol, turkce] : durumlar) {
         SCOPED_TRACE(yol);
         betik("set ::mesajlar {}");
         kaydet(yol);
+        // The full path, however the dialog gave it, and the reason in Turkish.
         const std::string mesaj = betik("lindex $::mesajlar 0");
-        EXPECT_NE(mesaj.find("Sohbet kaydedilemedi: " + yol + ": "), std::string::npos) << mesaj;
+        EXPECT_EQ(mesaj.rfind("Sohbet kaydedilemedi: " + tam_ad(yol) + ": " + neden(turkce), 0), 0u)
+            << mesaj;
         EXPECT_TRUE(pencere_var());
     }
     EXPECT_EQ(klasordekiler(), (std::vector<std::string>{"klasor.txt", "veritabani.json"}));

@@ -106,7 +106,9 @@ TEST_F(VeritabaniniYukleTest, HostileFileIsRefusedUntouchedOrRewrittenCorrectly)
         } catch (const VeritabaniHatasi& e) {
             ASSERT_TRUE(d.ret) << e.what();
             const std::string mesaj = e.what();
-            EXPECT_EQ(mesaj.rfind("veritabani.json ", 0), 0u) << mesaj;
+            // Named by its full path.
+            const std::string tam = (std::filesystem::current_path() / "veritabani.json").string();
+            EXPECT_EQ(mesaj.rfind(tam + " ", 0), 0u) << mesaj;
             EXPECT_NE(mesaj.find(*d.ret), std::string::npos) << mesaj;
             EXPECT_TRUE(oku("veritabani.json") == d.icerik) << "the file was changed";
         }

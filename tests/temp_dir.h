@@ -55,11 +55,14 @@ class GeciciKlasor : public ::testing::Test {
         return std::string(metin);
 #endif
     }
-    // Names in the folder other than `beklenen`, e.g. left-over temporary files.
+    // The names in the folder, e.g. to find left-over temporary files. The
+    // lock file that every writer of veritabani.json takes is meant to stay
+    // and is left out.
     std::vector<std::string> klasordekiler() const {
         std::vector<std::string> adlar;
         for (const auto& g : std::filesystem::directory_iterator(klasor_))
-            adlar.push_back(g.path().filename().string());
+            if (g.path().filename() != "veritabani.json.lock")
+                adlar.push_back(g.path().filename().string());
         std::sort(adlar.begin(), adlar.end());
         return adlar;
     }

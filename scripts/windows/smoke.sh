@@ -7,16 +7,33 @@
 # "Yanitor v2", write the initial veritabani.json with CRLF line breaks in
 # that folder, and end with status 0 when the window is closed. The installed
 # program is then uninstalled silently, as the registered uninstaller says:
-# the program must be gone and the knowledge base kept.
-#   scripts/windows/smoke.sh ZIP|SETUP TEMPLATE_PREFIX PREFIX
+# the program must be gone and the knowledge base kept. The zip's program
+# also teaches one pair while another process (HOLDER_EXE, the test build's
+# dosya_tutucu.exe) holds veritabani.json open, the rename waiting for it, and
+# started without its lib/ folder shows the system's error dialog and ends
+# with status 1.
+#   scripts/windows/smoke.sh ZIP TEMPLATE_PREFIX PREFIX HOLDER_EXE
+#   scripts/windows/smoke.sh SETUP TEMPLATE_PREFIX PREFIX
 # PREFIX is made anew as a copy of the Wine prefix TEMPLATE_PREFIX.
 set -euo pipefail
 wine_sh="$(cd "$(dirname "$0")" && pwd)/wine.sh"
 paket=$(realpath "$1")
 sablon=$(realpath "$2")
 onek=$(realpath -m "$3")
+tutucu=${4:+$(realpath "$4")}
 
 hata() { echo "FAIL (windows smoke): $*" >&2; exit 1; }
+# Polls the command "$@" until it succeeds, for up to 20 seconds.
+bekle() {
+  for _ in $(seq 200); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+etkin_mi() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+gorunen() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+var_mi() { [ -n "$(gorunen "$1")" ]; }
 
 "$wine_sh" "$sablon" --kill 2>/dev/null || true
 sleep 0.5
@@ -92,6 +109,31 @@ for _ in $(seq 50); do [ -s "$dosya" ] && break; sleep 0.1; done
 [ "$(od -An -c "$dosya" | tr -s ' \n' ' ')" = "$(printf '{\r\n  "sorular": []\r\n}' | od -An -c | tr -s ' \n' ' ')" ] \
   || hata "initial veritabani.json: $(od -c "$dosya" 2>&1 | head -5)"
 
+if [ "$ad" = smoke ]; then
+  [ -n "$tutucu" ] || hata "no holder program given"
+  # Teaching one pair while another process holds veritabani.json open: the
+  # answer is typed, the holder takes the file, and the answer is confirmed.
+  cp "$tutucu" "$onek/drive_c/dosya_tutucu.exe"
+  xdotool windowactivate --sync "$w"
+  bekle etkin_mi "$w" || hata "the main window does not take the focus"
+  # Tab from no focus goes to the entry, the first widget that takes it.
+  xdotool key Tab
+  xdotool type --delay 30 -- "merhaba"
+  xdotool key Return
+  bekle var_mi 'retme' || hata "no teaching dialog"
+  d=$(gorunen 'retme')
+  bekle etkin_mi "$d" || hata "the teaching dialog does not take the focus"
+  xdotool type --delay 30 -- "selam"
+  wine_c 'C:\dosya_tutucu.exe' 'C:\Yanitor\veritabani.json' 1200 >/dev/null 2>&1 &
+  tutan=$!
+  bekle test -e "$dosya.tutuluyor" || hata "the holder did not take the file"
+  xdotool key Return
+  wait "$tutan" || hata "the holder failed"
+  bekle grep -q '"cevap": "selam"' "$dosya" || hata "the pair was not stored: $(cat "$dosya")"
+  var_mi 'Hata' && hata "an error was shown"
+  [ -z "$(ls "$klasor" | grep 'tmp-')" ] || hata "a temporary file was left"
+fi
+
 # The window manager's close control.
 wmctrl -i -c "$w"
 for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -113,6 +155,26 @@ if [ "$ad" = setup ]; then
   [ -e "$kisayol" ] && hata "the Start-menu shortcut is left after uninstalling"
   wine_c reg query "$kayit" >/dev/null 2>&1 && hata "$kayit is left after uninstalling"
   [ -s "$dosya" ] || hata "uninstalling removed the knowledge base"
+fi
+
+if [ "$ad" = smoke ]; then
+  # Without its lib/ folder (started from inside the zip, say) Tcl cannot
+  # start: the system's message box says so.
+  mkdir -p "$onek/drive_c/Eksik"
+  cp "$klasor/yanitor.exe" "$onek/drive_c/Eksik/"
+  (cd "$onek/drive_c/Eksik" && exec env -u TCL_LIBRARY -u TK_LIBRARY "$wine_sh" "$onek" 'C:\Eksik\yanitor.exe') \
+    >"$onek/eksik.log" 2>&1 &
+  pid=$!
+  bekle var_mi '^Yanitor v2: Hata$' || hata "no error message box without lib/ ($(cat "$onek/eksik.log"))"
+  xdotool windowactivate --sync "$(gorunen '^Yanitor v2: Hata$')"
+  xdotool key Return
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && hata "still running after the message box was closed"
+  durum=0
+  wait "$pid" || durum=$?
+  pid=""
+  [ "$durum" = 1 ] || hata "exit status $durum without lib/, expected 1"
+  [ -e "$onek/drive_c/Eksik/veritabani.json" ] && hata "a knowledge base was made without Tcl"
 fi
 [ -e "$onek/dosdevices/z:" ] && hata "Wine made a Z: drive again"
 basarili=1

@@ -17,6 +17,7 @@ trap 'scripts/windows/wine.sh "$derleme/wine" --kill 2>/dev/null || true' EXIT
 # Every part runs; any failing fails the run.
 durum=0
 ctest --test-dir "$derleme" --output-on-failure -j"$isler" || durum=1
-scripts/windows/smoke.sh dist/yanitor-windows-x86_64.zip "$derleme/wine" "$derleme/wine-smoke" || durum=1
+scripts/windows/smoke.sh dist/yanitor-windows-x86_64.zip "$derleme/wine" "$derleme/wine-smoke" \
+  "$derleme/tests/dosya_tutucu.exe" || durum=1
 scripts/windows/smoke.sh dist/yanitor-setup-x86_64.exe "$derleme/wine" "$derleme/wine-setup" || durum=1
 exit "$durum"

@@ -1,5 +1,6 @@
 #include "gui/chatbot_gui.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "gui/tcl_call.h"
@@ -16,6 +17,8 @@ namespace yanitor {
 namespace {
 
 constexpr std::string_view ogretme_yolu = ".ogretme";
+constexpr const char* ogretme_alani = ".ogretme.alan";
+constexpr const char* ogretme_tamami = ".ogretme.dugmeler.tamam";
 constexpr const char* ogretme_metni = "::yanitor::ogretme_metni";
 constexpr const char* ogretme_onayi = "::yanitor::ogretme_onayi";
 
@@ -48,6 +51,78 @@ int ogretmeyi_bitir(ClientData, Tcl_Interp* tcl, int sayi, Tcl_Obj* const kelime
         std::cerr << "yanitor: " << e.what() << '\n';
     }
     return TCL_OK;
+}
+
+// Destroys a window when it goes out of scope, however the scope is left.
+// Destroying a window that is already gone does nothing.
+class PencereBekcisi {
+  public:
+    PencereBekcisi(Tcl_Interp* tcl, std::string yol) : tcl_(tcl), yol_(std::move(yol)) {}
+    ~PencereBekcisi() {
+        try {
+            if (!Tcl_InterpDeleted(tcl_)) tcl_cagir(tcl_, {"destroy", yol_});
+        } catch (...) {
+            // The main window went first, and every window with it.
+        }
+    }
+    PencereBekcisi(const PencereBekcisi&) = delete;
+    PencereBekcisi& operator=(const PencereBekcisi&) = delete;
+
+  private:
+    Tcl_Interp* tcl_;
+    std::string yol_;
+};
+
+// Return or the keypad's Enter in the teaching dialog, on the window `%W`
+// that has the focus: a focused button is pressed, as Space does; from the
+// field, "Tamam".
+int ogretmede_enter(ClientData, Tcl_Interp* tcl, int sayi, Tcl_Obj* const kelimeler[]) {
+    if (sayi != 2) {
+        Tcl_WrongNumArgs(tcl, 1, kelimeler, "pencere");
+        return TCL_ERROR;
+    }
+    try {
+        const std::string odak = utf8_metni(kelimeler[1]);
+        const bool dugme = tcl_cagir_metin(tcl, {"winfo", "class", odak}) == "Button";
+        tcl_cagir(tcl, {dugme ? odak : std::string(ogretme_tamami), "invoke"});
+    } catch (const std::exception& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+    }
+    return TCL_OK;
+}
+
+// The teaching dialog lost the focus to another window (`%W` is the dialog
+// itself). When that is a window of this program (the main window), under the
+// pointer that clicked it,
+// the focus goes back to the dialog's field: the dialog holds all input, so
+// what the user types would otherwise go nowhere. (Tk drops the main
+// window's own focus events while the dialog's grab holds, so the loss is
+// seen from the dialog's side.) Another program that took the focus keeps it.
+int ogretmeye_don(ClientData, Tcl_Interp* tcl, int sayi, Tcl_Obj* const kelimeler[]) {
+    if (sayi != 2) {
+        Tcl_WrongNumArgs(tcl, 1, kelimeler, "pencere");
+        return TCL_ERROR;
+    }
+    try {
+        if (utf8_metni(kelimeler[1]) != ogretme_yolu) return TCL_OK;
+        const std::string altindaki = tcl_cagir_metin(
+            tcl, {"winfo", "containing", tcl_cagir(tcl, {"winfo", "pointerx", ogretme_yolu}),
+                  tcl_cagir(tcl, {"winfo", "pointery", ogretme_yolu})});
+        if (altindaki.empty() ||
+            tcl_cagir_metin(tcl, {"winfo", "toplevel", altindaki}) == ogretme_yolu)
+            return TCL_OK;
+        tcl_cagir(tcl, {"raise", ogretme_yolu});
+        tcl_cagir(tcl, {"focus", "-force", ogretme_alani});
+    } catch (const std::exception& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+    }
+    return TCL_OK;
+}
+
+int tam_sayi(Tcl_Interp* tcl, std::initializer_list<Kelime> komut) {
+    int deger = 0;
+    Tcl_GetIntFromObj(nullptr, tcl_cagir(tcl, komut).get(), &deger);
+    return deger;
 }
 
 }  // namespace
@@ -102,18 +177,24 @@ ChatBotGUI::ChatBotGUI(Tk_Window ana_pencere)
         tcl_cagir(tcl, {"pack", text_area, "-side", "left"});
         paketle(cerceve);
 
+        // Under the pointer a button keeps its colour, a darker shade of it,
+        // and its white text, instead of the toolkit's grey.
         const auto dugme = [&](const std::string& yol, const char* metin, const char* renk,
-                               Kelime komut) {
-            tcl_cagir(tcl, {"button", yol, "-text", metin, "-bg", renk, "-fg", "white", "-command",
-                            std::move(komut)});
+                               const char* koyu_renk, Kelime komut) {
+            tcl_cagir(tcl, {"button", yol, "-text", metin, "-bg", renk, "-fg", "white",
+                            "-activebackground", koyu_renk, "-activeforeground", "white",
+                            "-command", std::move(komut)});
             paketle(yol);
         };
-        dugme(button, "Soru Sor", "#4CAF50", "::yanitor::soru_sor");
-        dugme(clear_button, "Sohbeti Temizle", "#FF5722", "::yanitor::sohbeti_temizle");
-        dugme(save_button, "Kaydet", "#2196F3", "::yanitor::sohbeti_kaydet");
-        dugme(quit_button, "Çıkış", "#f44336", tcl_listesi({"destroy", kok}));
+        dugme(button, "Soru Sor", "#4CAF50", "#388E3C", "::yanitor::soru_sor");
+        dugme(clear_button, "Sohbeti Temizle", "#FF5722", "#E64A19", "::yanitor::sohbeti_temizle");
+        dugme(save_button, "Kaydet", "#2196F3", "#1976D2", "::yanitor::sohbeti_kaydet");
+        dugme(quit_button, "Çıkış", "#f44336", "#D32F2F", tcl_listesi({"destroy", kok}));
 
-        tcl_cagir(tcl, {"bind", entry, "<Return>", "::yanitor::soru_sor %K"});
+        // The keypad's Enter asks as Return does.
+        for (const char* tus : {"<Return>", "<KP_Enter>"})
+            tcl_cagir(tcl, {"bind", entry, tus, "::yanitor::soru_sor %K"});
+        boyutu_ayarla();
     } catch (...) {
         komutlari_sil();  // they point at this object, which is not going to exist
         throw;
@@ -121,6 +202,21 @@ ChatBotGUI::ChatBotGUI(Tk_Window ana_pencere)
 }
 
 ChatBotGUI::~ChatBotGUI() { komutlari_sil(); }
+
+// 600x600 where the widgets fit in it; on a screen whose fonts make them
+// larger (high resolution), their requested size. Never smaller than that, so
+// that no widget is cut off.
+void ChatBotGUI::boyutu_ayarla() {
+    Tcl_Interp* tcl = yorumlayici();
+    tcl_cagir(tcl, {"update", "idletasks"});
+    const int genislik = tam_sayi(tcl, {"winfo", "reqwidth", root});
+    const int yukseklik = tam_sayi(tcl, {"winfo", "reqheight", root});
+    tcl_cagir(tcl, {"wm", "minsize", root, std::to_string(genislik), std::to_string(yukseklik)});
+    if (genislik > 600 || yukseklik > 600)
+        tcl_cagir(tcl, {"wm", "geometry", root,
+                        std::to_string(std::max(genislik, 600)) + "x" +
+                            std::to_string(std::max(yukseklik, 600))});
+}
 
 bool ChatBotGUI::pencere_duruyor() const {
     const bool duruyor = Tk_MainWindow(tcl_) != nullptr;
@@ -130,8 +226,9 @@ bool ChatBotGUI::pencere_duruyor() const {
 
 void ChatBotGUI::komutlari_sil() {
     if (Tcl_InterpDeleted(tcl_)) return;
-    for (const char* ad : {"::yanitor::soru_sor", "::yanitor::sohbeti_temizle",
-                           "::yanitor::sohbeti_kaydet", "::yanitor::ogretmeyi_bitir"})
+    for (const char* ad :
+         {"::yanitor::soru_sor", "::yanitor::sohbeti_temizle", "::yanitor::sohbeti_kaydet",
+          "::yanitor::ogretmeyi_bitir", "::yanitor::ogretmede_enter", "::yanitor::ogretmeye_don"})
         Tcl_DeleteCommand(tcl_, ad);
 }
 
@@ -145,6 +242,8 @@ void ChatBotGUI::komutlari_kaydet() {
     Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_kaydet", tcl_komutu<&ChatBotGUI::sohbeti_kaydet>,
                          this, nullptr);
     Tcl_CreateObjCommand(tcl, "::yanitor::ogretmeyi_bitir", ogretmeyi_bitir, nullptr, nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::ogretmede_enter", ogretmede_enter, nullptr, nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::ogretmeye_don", ogretmeye_don, nullptr, nullptr);
 }
 
 // --- The question turn ---
@@ -160,13 +259,23 @@ void ChatBotGUI::soru_sor() {
     }
 
     try {
-        if (!adaylar_) adaylar_ = aday_listesi(veritabani);
-        const std::optional<std::string_view> gelen_sonuc = yakin_sonuc_bul(soru, *adaylar_);
-        if (gelen_sonuc && !gelen_sonuc->empty()) {
-            const Deger* verilecek_cevap = cevabini_bul(*gelen_sonuc, veritabani);
-            if (!verilecek_cevap)
-                throw BicimHatasi("veritabani.json: eşleşen soru yeniden bulunamadı");
-            satir_ekle("Yanitor: " + cevap_metni(*verilecek_cevap));
+        // The lookup's result, a view into the document, ends with this
+        // block: teaching adds to the document and may replace it, which moves
+        // its storage. The candidate list stays valid through additions and
+        // is made afresh when a rewrite replaced the document.
+        std::optional<std::string> verilecek_metin;
+        {
+            if (!adaylar_) adaylar_ = aday_listesi(veritabani);
+            const std::optional<std::string_view> gelen_sonuc = yakin_sonuc_bul(soru, *adaylar_);
+            if (gelen_sonuc && !gelen_sonuc->empty()) {
+                const Deger* verilecek_cevap = cevabini_bul(*gelen_sonuc, veritabani);
+                if (!verilecek_cevap)
+                    throw BicimHatasi("veritabani.json: eşleşen soru yeniden bulunamadı");
+                verilecek_metin = cevap_metni(*verilecek_cevap);
+            }
+        }
+        if (verilecek_metin) {
+            satir_ekle("Yanitor: " + *verilecek_metin);
         } else {
             satir_ekle("Yanitor: Bunu nasıl cevaplayacağımı bilmiyorum. Öğretir misiniz?");
             const std::optional<std::string> yeni_cevap = ogretme_penceresi();
@@ -175,12 +284,17 @@ void ChatBotGUI::soru_sor() {
             if (yeni_cevap && !yeni_cevap->empty() && kucuk_harfle(*yeni_cevap) != "geç") {
                 ogretilen_cifti_ekle(veritabani, *adaylar_, soru, *yeni_cevap);
                 try {
-                    veritabanina_yaz(veritabani);
+                    // Yazim::yeniden_okundu: the document is now the file's,
+                    // with a second window's or a hand edit's entries in it;
+                    // the next turn lists its questions afresh.
+                    if (veritabanina_yaz(veritabani) == Yazim::yeniden_okundu) adaylar_.reset();
                 } catch (const VeritabaniHatasi& e) {
-                    // The pair stays in memory and answers later turns; the
-                    // entry keeps the question so the user sees what failed.
+                    // The pair stays in memory, answers later turns and is
+                    // written with the next one; the entry keeps the question
+                    // so the user sees what failed.
                     std::cerr << "yanitor: " << e.what() << '\n';
                     hata_penceresi(tcl, root, e.what());
+                    girdiyi_sec();
                     return;
                 }
                 satir_ekle("Yanitor: Teşekkürler, sayenizde yeni bir şey öğrendim.");
@@ -188,15 +302,39 @@ void ChatBotGUI::soru_sor() {
         }
     } catch (const BicimHatasi& e) {
         std::cerr << "yanitor: " << e.what() << '\n';
+        girdiyi_sec();
         return;
     }
     tcl_cagir(tcl, {entry, "delete", "0", "end"});
 }
 
+// Follows the tail: a transcript whose end is in view keeps it in view, so
+// the newest answer is seen; one scrolled back to read stays where it is.
 void ChatBotGUI::satir_ekle(std::string_view satir) {
+    Tcl_Interp* tcl = yorumlayici();
     std::string metin(satir);
     metin += '\n';
-    tcl_cagir(yorumlayici(), {text_area, "insert", "end", metin});
+    const bool sonda = sonu_gorunuyor();
+    tcl_cagir(tcl, {text_area, "insert", "end", metin});
+    if (sonda) tcl_cagir(tcl, {text_area, "see", "end"});
+}
+
+bool ChatBotGUI::sonu_gorunuyor() {
+    const TclNesnesi gorunum = tcl_cagir(yorumlayici(), {text_area, "yview"});
+    Tcl_Obj* alt = nullptr;
+    double kesir = 0;
+    return Tcl_ListObjIndex(nullptr, gorunum.get(), 1, &alt) == TCL_OK && alt &&
+           Tcl_GetDoubleFromObj(nullptr, alt, &kesir) == TCL_OK && kesir >= 1.0;
+}
+
+// After a failed turn the entry keeps the question, selected and focused, so
+// that typing replaces it rather than adding to it.
+void ChatBotGUI::girdiyi_sec() {
+    Tcl_Interp* tcl = yorumlayici();
+    if (!pencere_duruyor()) return;
+    tcl_cagir(tcl, {entry, "selection", "range", "0", "end"});
+    tcl_cagir(tcl, {entry, "icursor", "end"});
+    tcl_cagir(tcl, {"focus", entry});
 }
 
 // Tcl's own Unicode case mapping: locale-independent, so "I" becomes "i".
@@ -211,13 +349,16 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
     Tcl_Interp* tcl = yorumlayici();
     const std::string kok = root;
     const std::string w(ogretme_yolu);
-    const std::string alan = w + ".alan", dugmeler = w + ".dugmeler";
-    const std::string tamam = dugmeler + ".tamam", iptal = dugmeler + ".iptal";
+    const std::string alan = ogretme_alani, dugmeler = w + ".dugmeler";
+    const std::string tamam = ogretme_tamami, iptal = dugmeler + ".iptal";
 
     Tcl_SetVar2Ex(tcl, ogretme_metni, nullptr, Tcl_NewObj(), TCL_GLOBAL_ONLY);
     Tcl_SetVar2Ex(tcl, ogretme_onayi, nullptr, Tcl_NewIntObj(0), TCL_GLOBAL_ONLY);
 
     tcl_cagir(tcl, {"toplevel", w});
+    // Whatever fails from here on, the dialog goes, and its grab with it:
+    // left behind, it would hold all input and stand in the next teaching's way.
+    const PencereBekcisi bekci(tcl, w);
     tcl_cagir(tcl, {"wm", "withdraw", w});
     tcl_cagir(tcl, {"wm", "title", w, "Öğretme"});
     tcl_cagir(tcl, {"wm", "transient", w, kok});
@@ -234,11 +375,13 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
                     tcl_listesi({"::yanitor::ogretmeyi_bitir", "0"})});
     tcl_cagir(tcl, {"pack", tamam, iptal, "-side", "left", "-padx", "5"});
     tcl_cagir(tcl, {"pack", dugmeler, "-pady", "10"});
-    tcl_cagir(tcl, {"bind", w, "<Return>", tcl_listesi({tamam, "invoke"})});
+    for (const char* tus : {"<Return>", "<KP_Enter>"})
+        tcl_cagir(tcl, {"bind", w, tus, tcl_listesi({"::yanitor::ogretmede_enter", "%W"})});
     tcl_cagir(tcl, {"bind", w, "<Escape>", tcl_listesi({iptal, "invoke"})});
+    tcl_cagir(tcl, {"bind", w, "<FocusOut>", tcl_listesi({"::yanitor::ogretmeye_don", "%W"})});
     tcl_cagir(tcl, {"wm", "protocol", w, "WM_DELETE_WINDOW", tcl_listesi({iptal, "invoke"})});
 
-    tcl_cagir(tcl, {"::tk::PlaceWindow", w, "widget", kok});
+    ogretmeyi_yerlestir();
     tcl_cagir(tcl, {"grab", "set", w});
     tcl_cagir(tcl, {"focus", alan});
     tcl_cagir(tcl, {"tkwait", "window", w});
@@ -253,6 +396,31 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
     Tcl_UnsetVar(tcl, ogretme_metni, TCL_GLOBAL_ONLY);
     Tcl_UnsetVar(tcl, ogretme_onayi, TCL_GLOBAL_ONLY);
     return sonuc;
+}
+
+// Over the lower part of the main window, where the buttons are (they take no
+// input while the dialog is open): just below the transcript, whose last lines
+// stay in view above it. Centred across the main window, and on the screen.
+void ChatBotGUI::ogretmeyi_yerlestir() {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::string w(ogretme_yolu);
+    tcl_cagir(tcl, {"update", "idletasks"});
+    const auto sayi = [&](const char* soru, const std::string& pencere) {
+        return tam_sayi(tcl, {"winfo", soru, pencere});
+    };
+    const int genislik = sayi("reqwidth", w), yukseklik = sayi("reqheight", w);
+    int x = sayi("rootx", root) + (sayi("width", root) - genislik) / 2;
+    int y = sayi("rooty", text_area) + sayi("height", text_area) + 10;
+    // Room for the window manager's title bar below the dialog's top edge.
+    constexpr int cerceve_payi = 40;
+    x = std::clamp(x, 0, std::max(0, sayi("screenwidth", root) - genislik));
+    y = std::clamp(y, 0, std::max(0, sayi("screenheight", root) - yukseklik - cerceve_payi));
+    std::string konum = "+";
+    konum += std::to_string(x);
+    konum += '+';
+    konum += std::to_string(y);
+    tcl_cagir(tcl, {"wm", "geometry", w, konum});
+    tcl_cagir(tcl, {"wm", "deiconify", w});
 }
 
 // --- Transcript commands ---
@@ -271,7 +439,8 @@ void ChatBotGUI::sohbeti_kaydet() {
     try {
         metin_dosyasi_yaz(utf8_yol(dosya_adi), metin);
     } catch (const DosyaHatasi& e) {
-        const std::string mesaj = "Sohbet kaydedilemedi: " + dosya_adi + ": " + e.what() + ".";
+        const std::string mesaj =
+            "Sohbet kaydedilemedi: " + tam_yol(utf8_yol(dosya_adi)) + ": " + e.what() + ".";
         std::cerr << "yanitor: " << mesaj << '\n';
         hata_penceresi(tcl, root, mesaj);
     }
@@ -279,8 +448,10 @@ void ChatBotGUI::sohbeti_kaydet() {
 
 // --- The knowledge base ---
 
-Belge ChatBotGUI::veritabanini_yukle() { return yanitor::veritabanini_yukle(); }
-void ChatBotGUI::veritabanina_yaz(const Belge& veriler) { yanitor::veritabanina_yaz(veriler); }
+Belge ChatBotGUI::veritabanini_yukle() { return yanitor::veritabanini_yukle(dosya_durumu); }
+Yazim ChatBotGUI::veritabanina_yaz(Belge& veriler) {
+    return yanitor::veritabanina_yaz(veriler, dosya_durumu);
+}
 std::optional<std::string_view> ChatBotGUI::yakin_sonuc_bul(std::string_view soru,
                                                             const AdayListesi& sorular) {
     return yanitor::yakin_sonuc_bul(soru, sorular);

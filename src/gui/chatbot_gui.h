@@ -12,6 +12,7 @@
 
 #include "knowledge/candidates.h"
 #include "knowledge/document.h"
+#include "knowledge/knowledge_base.h"
 
 // Tk's handle of a window, as tk.h declares it. tk.h itself stays out of this
 // header: the X11 headers it pulls in define macros (Bool, Status) that clash
@@ -34,9 +35,10 @@ class ChatBotGUI {
     void sohbeti_temizle();
     void sohbeti_kaydet();
 
-    // The knowledge base.
-    static Belge veritabanini_yukle();
-    static void veritabanina_yaz(const Belge& veriler);
+    // The knowledge base. A rewrite may replace the document by the file's
+    // own when the file changed meanwhile (Yazim::yeniden_okundu).
+    Belge veritabanini_yukle();
+    Yazim veritabanina_yaz(Belge& veriler);
     static std::optional<std::string_view> yakin_sonuc_bul(std::string_view soru,
                                                            const AdayListesi& sorular);
     static const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani);
@@ -46,7 +48,11 @@ class ChatBotGUI {
   private:
     Tcl_Interp* yorumlayici() const { return tcl_; }
     bool pencere_duruyor() const;
+    void boyutu_ayarla();
     void satir_ekle(std::string_view satir);
+    bool sonu_gorunuyor();
+    void girdiyi_sec();
+    void ogretmeyi_yerlestir();
     std::string kucuk_harfle(std::string_view metin);
     std::optional<std::string> ogretme_penceresi();
     void komutlari_kaydet();
@@ -58,9 +64,12 @@ class ChatBotGUI {
     // teaching dialog is open), and a path can be asked whether it still exists.
     std::string root;
     Belge veritabani;
-    // The questions of `veritabani` for the lookup, kept for the whole run
+    // Which file `veritabani` was last read from or written to.
+    DosyaDurumu dosya_durumu;
+    // The questions of `veritabani` for the lookup, kept from turn to turn
     // and extended by each taught pair; none while the document lacks the
-    // shape (each turn then tries again, and fails as the turn should).
+    // shape (each turn then tries again, and fails as the turn should) or
+    // after a rewrite replaced the document (the next turn makes it afresh).
     std::optional<AdayListesi> adaylar_;
     // Widget path names.
     std::string label, entry, text_area, button, clear_button, save_button, quit_button;

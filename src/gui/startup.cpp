@@ -1,11 +1,46 @@
 #include "gui/startup.h"
 
 #include <iostream>
+#include <string>
 #include <utility>
 
 #include "gui/tcl_call.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+// Last: its X11 headers define macros such as Bool.
+#include <tk.h>
+
 namespace yanitor {
+namespace {
+
+#ifdef _WIN32
+std::wstring genis(std::string_view utf8) {
+    const int uzunluk =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring sonuc(static_cast<std::size_t>(uzunluk > 0 ? uzunluk : 0), L'\0');
+    if (uzunluk > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), sonuc.data(),
+                            uzunluk);
+    return sonuc;
+}
+#endif
+
+// Tk is up when its main window exists.
+bool tk_duruyor(Tcl_Interp* yorumlayici) {
+    if (!yorumlayici || Tcl_InterpDeleted(yorumlayici)) return false;
+    if (!Tcl_PkgPresent(yorumlayici, "Tk", nullptr, 0)) {
+        Tcl_ResetResult(yorumlayici);
+        return false;
+    }
+    const bool duruyor = Tk_MainWindow(yorumlayici) != nullptr;
+    Tcl_ResetResult(yorumlayici);
+    return duruyor;
+}
+
+}  // namespace
 
 void kutuphane_yollarini_ayarla([[maybe_unused]] Tcl_Interp* yorumlayici) noexcept {
 #ifdef _WIN32
@@ -24,15 +59,29 @@ void kutuphane_yollarini_ayarla([[maybe_unused]] Tcl_Interp* yorumlayici) noexce
 #endif
 }
 
-void baslatma_hatasi(Tcl_Interp* yorumlayici, std::string_view mesaj, bool pencereyle) noexcept {
+void baslatma_hatasi(Tcl_Interp* yorumlayici, std::string_view neden,
+                     std::string_view ayrinti) noexcept {
     try {
-        std::cerr << "yanitor: " << mesaj << '\n';
-        if (!pencereyle) return;
-        tcl_cagir(yorumlayici, {"wm", "withdraw", "."});
-        hata_penceresi(yorumlayici, ".", mesaj);
+        std::cerr << "yanitor: " << neden << ayrinti << std::endl;
+        std::string mesaj(neden);
+        mesaj += ayrinti;
+        if (tk_duruyor(yorumlayici)) {
+            try {
+                tcl_cagir(yorumlayici, {"wm", "withdraw", "."});
+            } catch (const TclHatasi&) {
+                // shown over the main window then
+            }
+            if (hata_penceresi(yorumlayici, ".", mesaj)) return;
+        }
+        // Tk is down, or its dialog is (its scripts are missing).
+#ifdef _WIN32
+        MessageBoxW(nullptr, genis(mesaj).c_str(), genis(hata_basligi).c_str(),
+                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+#endif
     } catch (const std::exception& e) {
-        std::cerr << "yanitor: " << e.what() << '\n';
+        std::cerr << "yanitor: " << e.what() << std::endl;
     } catch (...) {
+        // Nothing is left to tell it with; the exit status still says it.
     }
 }
 

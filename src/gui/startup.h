@@ -14,9 +14,12 @@ namespace yanitor {
 // it between Tcl_CreateInterp and Tcl_Init.
 void kutuphane_yollarini_ayarla(Tcl_Interp* yorumlayici) noexcept;
 
-// Start-up failed: the message goes to stderr and, when Tk is up, to an error
-// dialog over the withdrawn main window, since a program started from a
-// desktop has no terminal. Never throws.
-void baslatma_hatasi(Tcl_Interp* yorumlayici, std::string_view mesaj, bool pencereyle) noexcept;
+// Start-up failed: `neden` followed by `ayrinti` goes to stderr and, since a
+// program started from a desktop has no terminal, to an error dialog: Tk's,
+// over the withdrawn main window, when Tk is up; on Windows the system's own
+// when it is not (Tcl or Tk could not start). The one way every start-up
+// failure takes; never throws.
+void baslatma_hatasi(Tcl_Interp* yorumlayici, std::string_view neden,
+                     std::string_view ayrinti = {}) noexcept;
 
 }  // namespace yanitor

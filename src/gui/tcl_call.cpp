@@ -20,6 +20,46 @@ class Utf8Kodlamasi {
     Tcl_Encoding kodlama_;
 };
 
+// A UTF-16 surrogate encoded on its own in three bytes (ED A0..BF xx), as
+// Tcl 8.6 hands over one that has no partner (pasted text, an X selection).
+// No JSON file can hold it, so it must not reach the knowledge base.
+bool vekil_mi(std::string_view s, std::size_t i) {
+    return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xED &&
+           static_cast<unsigned char>(s[i + 1]) >= 0xA0;
+}
+char32_t vekil_kodu(std::string_view s, std::size_t i) {
+    return 0xD000 | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
+           (static_cast<unsigned char>(s[i + 2]) & 0x3F);
+}
+
+// Every surrogate that is half of a pair becomes the character the pair
+// stands for; every other one becomes U+FFFD, the replacement character.
+std::string vekilleri_duzelt(std::string metin) {
+    std::size_t i = metin.find('\xED');
+    if (i == std::string::npos) return metin;
+    std::string sonuc = metin.substr(0, i);
+    while (i < metin.size()) {
+        if (!vekil_mi(metin, i)) {
+            sonuc += metin[i++];
+            continue;
+        }
+        const char32_t ilk = vekil_kodu(metin, i);
+        if (ilk < 0xDC00 && vekil_mi(metin, i + 3) && vekil_kodu(metin, i + 3) >= 0xDC00) {
+            const char32_t kod =
+                0x10000 + ((ilk - 0xD800) << 10) + (vekil_kodu(metin, i + 3) - 0xDC00);
+            sonuc += static_cast<char>(0xF0 | (kod >> 18));
+            sonuc += static_cast<char>(0x80 | ((kod >> 12) & 0x3F));
+            sonuc += static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
+            sonuc += static_cast<char>(0x80 | (kod & 0x3F));
+            i += 6;
+        } else {
+            sonuc += "\xEF\xBF\xBD";
+            i += 3;
+        }
+    }
+    return sonuc;
+}
+
 }  // namespace
 
 TclNesnesi tcl_metni(std::string_view utf8) {
@@ -38,7 +78,7 @@ std::string utf8_metni(Tcl_Obj* nesne) {
     std::string sonuc(Tcl_DStringValue(&donusum),
                       static_cast<std::size_t>(Tcl_DStringLength(&donusum)));
     Tcl_DStringFree(&donusum);
-    return sonuc;
+    return vekilleri_duzelt(std::move(sonuc));
 }
 
 TclNesnesi tcl_listesi(std::initializer_list<Kelime> kelimeler) {
@@ -48,6 +88,10 @@ TclNesnesi tcl_listesi(std::initializer_list<Kelime> kelimeler) {
 }
 
 TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> kelimeler) {
+    return tcl_cagir(yorumlayici, std::span<const Kelime>(kelimeler.begin(), kelimeler.size()));
+}
+
+TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::span<const Kelime> kelimeler) {
     std::vector<Tcl_Obj*> dizi;
     dizi.reserve(kelimeler.size());
     for (const Kelime& k : kelimeler) dizi.push_back(k.nesne.get());  // each holds a reference
@@ -63,14 +107,17 @@ std::string tcl_cagir_metin(Tcl_Interp* yorumlayici, std::initializer_list<Kelim
     return utf8_metni(tcl_cagir(yorumlayici, kelimeler).get());
 }
 
-void hata_penceresi(Tcl_Interp* yorumlayici, std::string_view ust,
+bool hata_penceresi(Tcl_Interp* yorumlayici, std::string_view ust,
                     std::string_view mesaj) noexcept {
     try {
         tcl_cagir(yorumlayici, {"tk_messageBox", "-parent", ust, "-icon", "error", "-type", "ok",
-                                "-title", "Yanitor v2: Hata", "-message", mesaj});
+                                "-title", hata_basligi, "-message", mesaj});
+        return true;
     } catch (const std::exception& e) {
         std::cerr << "yanitor: " << e.what() << '\n';
+    } catch (...) {
     }
+    return false;
 }
 
 }  // namespace yanitor

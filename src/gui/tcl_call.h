@@ -7,6 +7,7 @@
 #include <tcl.h>
 
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,7 +41,8 @@ class TclNesnesi {
     Tcl_Obj* nesne_ = nullptr;
 };
 
-// UTF-8 -> a new Tcl string, and back.
+// UTF-8 -> a new Tcl string, and back. Tcl can hold a surrogate that is half
+// of no pair (pasted text, an X selection): on the way back it becomes U+FFFD.
 TclNesnesi tcl_metni(std::string_view utf8);
 std::string utf8_metni(Tcl_Obj* nesne);
 
@@ -59,9 +61,15 @@ TclNesnesi tcl_listesi(std::initializer_list<Kelime> kelimeler);
 // Runs one command, each word a separate argument, at global level. Returns
 // its result; throws TclHatasi when it fails.
 TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> kelimeler);
+// The same, for a command whose length is known only at run time.
+TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::span<const Kelime> kelimeler);
 std::string tcl_cagir_metin(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> kelimeler);
 
-// An error dialog over `ust` (a window path); never throws.
-void hata_penceresi(Tcl_Interp* yorumlayici, std::string_view ust, std::string_view mesaj) noexcept;
+// The title of every error dialog.
+inline constexpr const char* hata_basligi = "Yanitor v2: Hata";
+
+// An error dialog over `ust` (a window path); false when Tk could not show
+// it. Never throws.
+bool hata_penceresi(Tcl_Interp* yorumlayici, std::string_view ust, std::string_view mesaj) noexcept;
 
 }  // namespace yanitor

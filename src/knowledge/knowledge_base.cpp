@@ -1,26 +1,114 @@
 #include "knowledge/knowledge_base.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
+#include <utility>
 
-#include "knowledge/file.h"
 #include "knowledge/parse.h"
 #include "knowledge/written_form.h"
 
 namespace yanitor {
 namespace {
 
-// "veritabani.json <olmazsa>: <the system's reason>."
+// Messages name the file by its full path: the working directory of a
+// program started from a desktop is not obvious.
+std::string gosterilen_ad() { return tam_yol(veritabani_yolu); }
+
+// "/full/path/veritabani.json <olmazsa>: <the system's reason>."
 [[noreturn]] void dosya_hatasi_ver(std::string_view olmazsa, const DosyaHatasi& e) {
-    throw VeritabaniHatasi(std::string(veritabani_yolu) + " " + std::string(olmazsa) + ": " +
-                           e.what() + ".");
+    throw VeritabaniHatasi(gosterilen_ad() + " " + std::string(olmazsa) + ": " + e.what() + ".");
 }
 
-std::string veritabanini_oku() {
+std::string veritabanini_oku(const std::filesystem::path& yol) {
     try {
-        return dosyayi_oku(veritabani_yolu);
+        return dosyayi_oku(yol);
     } catch (const DosyaHatasi& e) {
         dosya_hatasi_ver("okunamadı", e);
+    }
+}
+
+// Reads and parses the file at `yol`, noting first which file it is: a change
+// made after that is seen by the next rewrite, at worst as a change that was
+// not one.
+Belge dosyadan_oku(const std::filesystem::path& yol, std::optional<DosyaKimligi>& kimlik) {
+    kimlik = dosya_kimligi(yol);
+    // A regular file is read straight into the document's memory; anything
+    // else (or a file that changed size meanwhile) the ordinary way.
+    if (kimlik) {
+        const auto boyut = static_cast<std::size_t>(kimlik->boyut);
+        auto belge = belgeyi_yerinde_ayristir(
+            boyut, [&](char* tampon) { return dosyayi_tampona_oku(yol, tampon, boyut); },
+            [&] { return veritabanini_oku(yol); }, gosterilen_ad());
+        if (belge) return std::move(*belge);
+    }
+    return belgeyi_ayristir(veritabanini_oku(yol), gosterilen_ad());
+}
+
+const Deger* sorular_dizisi(const Deger& belge) {
+    if (!belge.IsObject()) return nullptr;
+    const auto uye = belge.FindMember("sorular");
+    return uye != belge.MemberEnd() && uye->value.IsArray() ? &uye->value : nullptr;
+}
+
+std::size_t kayit_sayisi(const Belge& belge) {
+    const Deger* sorular = sorular_dizisi(belge);
+    return sorular ? sorular->Size() : 0;
+}
+
+// The file as it is now, with the entries of `bellekteki` that are not on disk
+// yet added at its end, in their order.
+Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge& bellekteki,
+                                  std::size_t diskteki_kayit) {
+    const auto dokunulmadi = [](const std::string& neden) {
+        return VeritabaniHatasi(gosterilen_ad() +
+                                " yazılamadı: dosya Yanitor açıkken değiştirilmiş ve okunamıyor. " +
+                                neden +
+                                " Dosyaya dokunulmadı; öğrettikleriniz bellekte duruyor ve bir "
+                                "sonraki öğretmede yeniden kaydedilecek.");
+    };
+    std::optional<DosyaKimligi> yoksay;
+    Belge diskteki;
+    try {
+        diskteki = dosyadan_oku(yol, yoksay);
+    } catch (const VeritabaniHatasi& e) {
+        throw dokunulmadi(e.what());
+    }
+    Deger* hedef = const_cast<Deger*>(sorular_dizisi(diskteki));
+    if (!hedef) throw dokunulmadi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
+    // The entries copied are this run's own: their texts were copied into the
+    // document when they were added, so none of them is a view into a file
+    // buffer that this copy would keep pointing at.
+    if (const Deger* kaynak = sorular_dizisi(bellekteki)) {
+        auto& ayirici = diskteki.GetAllocator();
+        for (rapidjson::SizeType i = static_cast<rapidjson::SizeType>(diskteki_kayit);
+             i < kaynak->Size(); ++i)
+            hedef->PushBack(Deger((*kaynak)[i], ayirici), ayirici);
+    }
+    return diskteki;
+}
+
+void yazili_bicimini_yaz(const std::filesystem::path& yol, const Belge& belge) {
+    atomik_yaz(yol,
+               [&](const Bosaltici& bosalt) { yazili_bicimde_yaz(belge, satir_sonu, bosalt); });
+}
+
+// Runs one rewrite under the file's lock, with its failures as the user reads
+// them. A temporary file seen while the lock is held is a dead writer's.
+template <typename Yaz>
+auto kilit_altinda_yaz(const std::filesystem::path& yol, Yaz yaz) {
+    try {
+        const DosyaKilidi kilit(yol);
+        auto sonuc = yaz();
+        kalan_gecicileri_sil(yol);
+        return sonuc;
+    } catch (const DosyaHatasi& e) {
+        throw VeritabaniHatasi(gosterilen_ad() + " yazılamadı: " + e.what() +
+                               ". Dosyanın önceki içeriği değişmedi.");
+    } catch (const std::bad_alloc&) {
+        throw VeritabaniHatasi(gosterilen_ad() +
+                               " yazılamadı: yeterli bellek yok. Dosyanın önceki içeriği "
+                               "değişmedi.");
     }
 }
 
@@ -35,38 +123,57 @@ std::string ilk_icerik() {
     return icerik;
 }
 
-Belge veritabanini_yukle() {
+Belge veritabanini_yukle(DosyaDurumu& durum) {
+    const std::filesystem::path yol = baglantiyi_coz(veritabani_yolu);
     std::error_code hata;
-    const auto durum = std::filesystem::symlink_status(veritabani_yolu, hata);
-    if (!std::filesystem::exists(durum)) {
-        const std::string icerik = ilk_icerik();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(yol, hata))) {
+        // Under the lock, so that a second window starting at the same moment
+        // cannot replace a file the first one has written to meanwhile.
         try {
-            atomik_yaz(veritabani_yolu, [&](const Bosaltici& bosalt) { bosalt(icerik); });
+            const DosyaKilidi kilit(yol);
+            if (!std::filesystem::exists(std::filesystem::symlink_status(yol, hata))) {
+                const std::string icerik = ilk_icerik();
+                atomik_yaz(yol, [&](const Bosaltici& bosalt) { bosalt(icerik); });
+            }
         } catch (const DosyaHatasi& e) {
             dosya_hatasi_ver("oluşturulamadı", e);
         }
     }
-    // A regular file is read straight into the document's memory; anything
-    // else (or a file that changed size meanwhile) the ordinary way.
-    if (const auto boyut = duzenli_dosya_boyutu(veritabani_yolu)) {
-        auto belge = belgeyi_yerinde_ayristir(
-            *boyut,
-            [&](char* tampon) { return dosyayi_tampona_oku(veritabani_yolu, tampon, *boyut); },
-            veritabanini_oku, veritabani_yolu);
-        if (belge) return std::move(*belge);
-    }
-    return belgeyi_ayristir(veritabanini_oku(), veritabani_yolu);
+    std::optional<DosyaKimligi> kimlik;
+    Belge belge = dosyadan_oku(yol, kimlik);
+    durum = {kimlik, kayit_sayisi(belge)};
+    return belge;
+}
+
+Belge veritabanini_yukle() {
+    DosyaDurumu durum;
+    return veritabanini_yukle(durum);
+}
+
+Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum) {
+    const std::filesystem::path yol = baglantiyi_coz(veritabani_yolu);
+    return kilit_altinda_yaz(yol, [&] {
+        std::error_code hata;
+        std::optional<Belge> birlesik;
+        if (dosya_kimligi(yol) != durum.kimlik &&
+            std::filesystem::exists(std::filesystem::symlink_status(yol, hata)))
+            birlesik = degismis_dosyayla_birlestir(yol, veriler, durum.diskteki_kayit);
+        const Belge& yazilacak = birlesik ? *birlesik : veriler;
+        yazili_bicimini_yaz(yol, yazilacak);
+        const DosyaDurumu yeni{dosya_kimligi(yol), kayit_sayisi(yazilacak)};
+        durum = yeni;
+        if (!birlesik) return Yazim::yazildi;
+        veriler = std::move(*birlesik);
+        return Yazim::yeniden_okundu;
+    });
 }
 
 void veritabanina_yaz(const Belge& veriler) {
-    try {
-        atomik_yaz(veritabani_yolu, [&](const Bosaltici& bosalt) {
-            yazili_bicimde_yaz(veriler, satir_sonu, bosalt);
-        });
-    } catch (const DosyaHatasi& e) {
-        throw VeritabaniHatasi(std::string(veritabani_yolu) + " yazılamadı: " + e.what() +
-                               ". Dosyanın önceki içeriği değişmedi.");
-    }
+    const std::filesystem::path yol = baglantiyi_coz(veritabani_yolu);
+    kilit_altinda_yaz(yol, [&] {
+        yazili_bicimini_yaz(yol, veriler);
+        return true;
+    });
 }
 
 }  // namespace yanitor

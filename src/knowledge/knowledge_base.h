@@ -1,11 +1,17 @@
 // The knowledge base file: veritabani.json in the working directory, created
-// when missing, read once at start and rewritten whole, atomically, after each
-// taught pair. Nothing here knows about windows or Tcl.
+// when missing, read at start and rewritten whole, atomically, after each
+// taught pair. A rewrite first looks whether the file changed since this run
+// last read or wrote it (a hand edit, a second window) and, if so, takes what
+// is on disk and adds this run's new pairs to it, so nothing on disk is lost.
+// Nothing here knows about windows or Tcl.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "knowledge/document.h"
+#include "knowledge/file.h"
 
 namespace yanitor {
 
@@ -14,13 +20,39 @@ inline constexpr const char* veritabani_yolu = "veritabani.json";
 // What a missing file is created with.
 std::string ilk_icerik();
 
+// What a run knows of the file behind its document: which file it last read
+// or wrote, and how many entries of `sorular` that file holds. The entries
+// after those were taught since and are not on disk yet.
+struct DosyaDurumu {
+    std::optional<DosyaKimligi> kimlik;
+    std::size_t diskteki_kayit = 0;
+};
+
 // Makes sure veritabani.json exists (creating it with the initial content),
-// then reads and parses it. An existing file is never rewritten here.
-// Throws VeritabaniHatasi.
+// then reads and parses it, noting in `durum` which file it read. An existing
+// file is never rewritten here. Throws VeritabaniHatasi.
+Belge veritabanini_yukle(DosyaDurumu& durum);
 Belge veritabanini_yukle();
 
-// Replaces veritabani.json with the written form of `veriler`, atomically:
-// on any failure the old file stays as it was. Throws VeritabaniHatasi.
+// How a rewrite went.
+enum class Yazim {
+    yazildi,         // the document in memory was written as it was
+    yeniden_okundu,  // the file had changed: the document in memory was
+                     // replaced by the file's, with this run's new entries
+                     // added at its end, and that was written
+};
+
+// Writes `veriler` to veritabani.json (a symbolic link is followed, and its
+// target rewritten in its own folder), atomically and under the file's lock.
+// When the file changed since `durum` was noted, it is read again first, as
+// Yazim::yeniden_okundu says; a changed file that cannot be read, or has no
+// `sorular` array, is left as it is. On any failure `veriler`, `durum` and the
+// file stay as they were, and the entries not on disk are tried again at the
+// next rewrite. Throws VeritabaniHatasi.
+Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum);
+
+// Replaces veritabani.json with the written form of `veriler`, whatever it
+// holds now, atomically and under the file's lock. Throws VeritabaniHatasi.
 void veritabanina_yaz(const Belge& veriler);
 
 }  // namespace yanitor

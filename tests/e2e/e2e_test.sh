@@ -15,6 +15,14 @@ trap temizle EXIT
 cd "$klasor"
 
 hata() { echo "FAIL ($senaryo): $*" >&2; exit 1; }
+# Polls the command "$@" until it succeeds, for up to 10 seconds.
+bekle() {
+  for _ in $(seq 200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  "$@"
+}
 
 baslat() {
   "$yanitor" >stdout.log 2>stderr.log &
@@ -34,30 +42,34 @@ bitmesini_bekle() {
   pid=""
   [ "$durum" = "$beklenen" ] || hata "exit status $durum, expected $beklenen"
 }
+etkin_mi() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+yok_mu() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 # Activates the main window and clicks into the entry field (the program
 # sets no focus of its own). The entry is centred, 10 pixels below the label.
+# X delivers the click before any key typed after it, so nothing need wait.
 girdiye_gec() {
   local w
   w=$(pencere '^Yanitor v2$') || hata "no main window"
   xdotool windowactivate --sync "$w"
-  sleep 0.2
+  bekle etkin_mi "$w" || hata "the main window does not take the focus"
   xdotool mousemove --window "$w" 300 70 click 1
-  sleep 0.2
 }
 sor() {
   xdotool type --delay 20 -- "$1"
   xdotool key Return
-  sleep 0.4
 }
-# Saves the transcript through the Kaydet button and the toolkit's own save
-# dialog (Shift+Tab from the entry wraps to Çıkış, then Kaydet).
+# Saves the transcript to $1.txt through the Kaydet button and the toolkit's
+# own save dialog (Shift+Tab from the entry wraps to Çıkış, then Kaydet).
 kaydet() {
+  local d
   xdotool key shift+Tab shift+Tab space
-  pencere 'Save|Kaydet' >/dev/null || hata "no save dialog"
-  sleep 0.3
+  d=$(pencere 'Save|Kaydet') || hata "no save dialog"
+  bekle etkin_mi "$d" || hata "the save dialog does not take the focus"
   xdotool type --delay 10 -- "$1"
   xdotool key Return
-  sleep 0.5
+  bekle test -s "$1.txt" || hata "$1.txt was not written"
+  bekle yok_mu 'Save|Kaydet' || hata "the save dialog stayed open"
+  bekle etkin_mi "$(pencere '^Yanitor v2$')" || hata "the main window did not get the focus back"
 }
 
 ilk_icerik=$'{\n  "sorular": []\n}'
@@ -69,10 +81,10 @@ case "$senaryo" in
     [ "$(cat veritabani.json)" = "$ilk_icerik" ] || hata "initial file: $(cat veritabani.json)"
     sor "merhaba"
     d=$(pencere 'retme') || hata "no teaching dialog"
+    bekle etkin_mi "$d" || hata "the teaching dialog does not take the focus"
     sor "selam dostum"
-    sleep 0.3
-    xdotool search --onlyvisible --name 'retme' >/dev/null && hata "the dialog stayed open"
-    grep -q '"cevap": "selam dostum"' veritabani.json || hata "not stored: $(cat veritabani.json)"
+    bekle yok_mu 'retme' || hata "the dialog stayed open"
+    bekle grep -q '"cevap": "selam dostum"' veritabani.json || hata "not stored: $(cat veritabani.json)"
     kaydet "$klasor/ilk"
     [ "$(cat ilk.txt)" = $'Siz: merhaba\nYanitor: Bunu nas\xc4\xb1l cevaplayaca\xc4\x9f\xc4\xb1m\xc4\xb1 bilmiyorum. \xc3\x96\xc4\x9fretir misiniz?\nYanitor: Te\xc5\x9fekk\xc3\xbcrler, sayenizde yeni bir \xc5\x9fey \xc3\xb6\xc4\x9frendim.' ] \
       || hata "first transcript: $(cat ilk.txt)"
@@ -86,6 +98,40 @@ case "$senaryo" in
     kaydet "$klasor/ikinci"
     [ "$(cat ikinci.txt)" = $'Siz: Merhaba\nYanitor: selam dostum' ] || hata "second transcript: $(cat ikinci.txt)"
     [ "$(tail -c 1 ikinci.txt | od -An -c | tr -d ' ')" = '\n' ] || hata "no final line feed"
+    xdotool key --clearmodifiers alt+F4
+    bitmesini_bekle 0
+    ;;
+
+  identity-and-keys)
+    baslat
+    girdiye_gec
+    w=$(pencere '^Yanitor v2$')
+    sinif=$(xprop -id "$w" WM_CLASS)
+    [ "$sinif" = 'WM_CLASS(STRING) = "Yanitor", "Yanitor"' ] || hata "$sinif"
+    simgeler=$(xprop -id "$w" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+    [ "$simgeler" = 'Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) ' ] || hata "icons: $simgeler"
+    # The keypad's Enter asks.
+    xdotool type --delay 20 -- "elma"
+    xdotool key KP_Enter
+    pencere 'retme' >/dev/null || hata "no teaching dialog after KP_Enter"
+    sleep 0.3
+    # A click on the transcript, beside the dialog: typing still goes to the dialog.
+    xdotool mousemove --window "$w" 300 150 click 1
+    sleep 0.4
+    xdotool type --delay 20 -- "kirmizi"
+    xdotool key Return
+    sleep 0.5
+    grep -q '"cevap": "kirmizi"' veritabani.json || hata "not stored after the click: $(cat veritabani.json)"
+    # Tab to "İptal" and Return: nothing is stored.
+    girdiye_gec
+    sor "armut"
+    pencere 'retme' >/dev/null || hata "no teaching dialog"
+    sleep 0.3
+    xdotool type --delay 20 -- "yanlis"
+    xdotool key Tab Tab Return
+    sleep 0.5
+    xdotool search --onlyvisible --name 'retme' >/dev/null && hata "the dialog stayed open"
+    grep -q 'yanlis' veritabani.json && hata "stored although cancelled: $(cat veritabani.json)"
     xdotool key --clearmodifiers alt+F4
     bitmesini_bekle 0
     ;;
@@ -116,6 +162,27 @@ case "$senaryo" in
     bitmesini_bekle 1
     grep -q 'veritabani.json geçerli bir JSON değil (satır 3, sütun 1)' stderr.log || hata "stderr: $(cat stderr.log)"
     [ "$(cat veritabani.json)" = $'{\n  "sorular": [' ] || hata "file changed"
+    ;;
+
+  out-of-memory)
+    # A knowledge base far larger than memory (a sparse file, taking no
+    # room): reading it fails for want of memory, which is told like any
+    # other start-up failure.
+    truncate -s 1T veritabani.json
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_may_return_null=1"
+    baslat
+    d=$(pencere 'Hata') || hata "no error dialog ($(cat stderr.log))"
+    xdotool windowactivate --sync "$d"
+    xdotool key Return
+    bitmesini_bekle 1
+    grep -q 'Yanitor başlatılamadı: yeterli bellek yok' stderr.log || hata "stderr: $(cat stderr.log)"
+    ;;
+
+  no-display)
+    env -u DISPLAY "$yanitor" >stdout.log 2>stderr.log &
+    pid=$!
+    bitmesini_bekle 1
+    grep -q '^yanitor: Yanitor başlatılamadı: ' stderr.log || hata "stderr: $(cat stderr.log)"
     ;;
 
   *) hata "unknown scenario" ;;

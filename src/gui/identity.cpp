@@ -1,0 +1,27 @@
+#include "gui/identity.h"
+
+#include <string>
+#include <vector>
+
+#include "gui/resources.h"
+#include "gui/tcl_call.h"
+
+namespace yanitor {
+
+void kimligi_hazirla(Tcl_Interp* tcl) noexcept {
+    Tcl_SetVar2(tcl, "argv0", nullptr, uygulama_adi, TCL_GLOBAL_ONLY);
+}
+
+void kimligi_ayarla(Tcl_Interp* tcl) {
+    tcl_cagir(tcl, {"tk", "appname", uygulama_adi});
+    std::vector<Kelime> komut = {"wm", "iconphoto", ".", "-default"};
+    for (const GomuluSimge& simge : program_simgeleri()) {
+        const std::string ad = "yanitor_simge_" + std::to_string(simge.boyut);
+        const TclNesnesi png(Tcl_NewByteArrayObj(simge.veri, static_cast<int>(simge.uzunluk)));
+        tcl_cagir(tcl, {"image", "create", "photo", ad, "-format", "png", "-data", png});
+        komut.emplace_back(ad);
+    }
+    tcl_cagir(tcl, komut);
+}
+
+}  // namespace yanitor
