@@ -145,24 +145,55 @@ class OrtakAltDizi {
 
   private:
     // A row of one word, eight characters between checks: the most common
-    // case by far, so written out.
-    std::size_t tek_kelimeyle(std::span<const std::uint8_t> a, std::size_t gereken) const {
-        const std::uint64_t* const e = eslesme_.data();
-        const std::uint8_t* p = a.data();
-        const std::uint8_t* const son = p + a.size();
+    // case by far, so written out, and for two candidates at once, their
+    // steps interleaved: each step waits for the one before it in its own
+    // candidate only, so the second fills the processor's idle slots.
+    struct TekSatir {
         std::uint64_t v = ~std::uint64_t{0};
-        const auto adim = [&](std::uint8_t harf) {
-            const std::uint64_t u = v & e[harf];
-            v = (v + u) | (v ^ u);
-        };
-        while (son - p >= 8) {
-            adim(p[0]), adim(p[1]), adim(p[2]), adim(p[3]);
-            adim(p[4]), adim(p[5]), adim(p[6]), adim(p[7]);
-            p += 8;
-            if (p < son && ust_sinir(&v, 1, static_cast<std::size_t>(son - p)) < gereken) return 0;
+        const std::uint8_t* p;
+        const std::uint8_t* son;
+        std::size_t gereken;
+        TekSatir(std::span<const std::uint8_t> a, std::size_t g)
+            : p(a.data()), son(a.data() + a.size()), gereken(g) {}
+        std::size_t kalan() const { return static_cast<std::size_t>(son - p); }
+    };
+    void adim(TekSatir& s, std::uint8_t harf) const {
+        const std::uint64_t u = s.v & eslesme_[harf];
+        s.v = (s.v + u) | (s.v ^ u);
+    }
+    bool yetmez(const TekSatir& s) const {
+        return s.p != s.son && ust_sinir(&s.v, 1, s.kalan()) < s.gereken;
+    }
+    std::size_t bitir(TekSatir& s) const {
+        while (s.kalan() >= 8) {
+            for (int k = 0; k < 8; ++k) adim(s, s.p[k]);
+            s.p += 8;
+            if (yetmez(s)) return 0;
         }
-        for (; p < son; ++p) adim(*p);
-        return ust_sinir(&v, 1, 0);
+        for (; s.p < s.son; ++s.p) adim(s, *s.p);
+        return ust_sinir(&s.v, 1, 0);
+    }
+
+  public:
+    bool tek_kelime() const { return kelime_ == 1; }
+    std::array<std::size_t, 2> tek_kelimeyle_iki(std::span<const std::uint8_t> a, std::size_t ga,
+                                                 std::span<const std::uint8_t> b,
+                                                 std::size_t gb) const {
+        TekSatir x(a, ga), y(b, gb);
+        while (x.kalan() >= 8 && y.kalan() >= 8) {
+            for (int k = 0; k < 8; ++k) adim(x, x.p[k]), adim(y, y.p[k]);
+            x.p += 8;
+            y.p += 8;
+            const bool x_yetmez = yetmez(x), y_yetmez = yetmez(y);
+            if (x_yetmez || y_yetmez) return {x_yetmez ? 0 : bitir(x), y_yetmez ? 0 : bitir(y)};
+        }
+        return {bitir(x), bitir(y)};
+    }
+
+  private:
+    std::size_t tek_kelimeyle(std::span<const std::uint8_t> a, std::size_t gereken) const {
+        TekSatir s(a, gereken);
+        return bitir(s);
     }
 
     // N words per row, or kelime_ of them for N == 0.
@@ -463,18 +494,30 @@ class Sinirlar {
         bar_ = yeni;
     }
 
-    bool gecebilir(std::uint32_t sira) {
+    // The bounds that need no more than the summary.
+    bool ozetle_gecebilir(std::uint32_t sira) {
         const std::size_t a_uzunluk = adaylar_.uzunluk(sira);
         const std::size_t g = (*gereken_)(a_uzunluk);
         // From the lengths: M <= min(|a|, |b|).
         if (std::min(a_uzunluk, b_uzunluk_) < g) return false;
         // From the summary: M <= the characters the two share, by bucket.
-        if (b_kovalari_.kullanilir && kova_siniri(adaylar_.ozet(sira), b_kovalari_) < g)
-            return false;
-        // From the characters by number (the text itself stays unread): M <=
-        // the longest common subsequence, since the blocks lie in the same
-        // order in both texts.
+        return !b_kovalari_.kullanilir || kova_siniri(adaylar_.ozet(sira), b_kovalari_) >= g;
+    }
+
+    // From the characters by number (the text itself stays unread): M <= the
+    // longest common subsequence, since the blocks lie in the same order in
+    // both texts. For one candidate, or for two at once where that is faster.
+    bool altdiziyle_gecebilir(std::uint32_t sira) {
+        const std::size_t g = (*gereken_)(adaylar_.uzunluk(sira));
         return b_uzunluk_ == 0 || altdizi_.sinir(adaylar_.harfler(sira), g) >= g;
+    }
+    bool ikiser() const { return altdizi_.tek_kelime(); }
+    std::array<bool, 2> altdiziyle_gecebilir(std::uint32_t x, std::uint32_t y) {
+        const std::size_t gx = (*gereken_)(adaylar_.uzunluk(x)),
+                          gy = (*gereken_)(adaylar_.uzunluk(y));
+        const auto [sx, sy] =
+            altdizi_.tek_kelimeyle_iki(adaylar_.harfler(x), gx, adaylar_.harfler(y), gy);
+        return {sx >= gx, sy >= gy};
     }
 
   private:
@@ -493,16 +536,33 @@ void adaylari_tara(const Sorgu& sorgu, const AdayListesi& adaylar,
     Eslestirici eslestirici(sorgu);
     Sinirlar sinirlar(sorgu, adaylar);
     sinirlar.bar(en_iyiler.gecilecek());
+    const auto puanla = [&](std::uint32_t sira) {
+        en_iyiler.ekle(eslestirici.oranla(adaylar[sira]), adaylar[sira]);
+        sinirlar.bar(en_iyiler.gecilecek());
+    };
+    // A candidate past the summary's bounds, waiting for a second one to
+    // take the subsequence bound with.
+    constexpr std::uint32_t yok = ~std::uint32_t{0};
+    std::uint32_t bekleyen = yok;
     auto siradaki_esit = esitler.begin();
     for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
         if (siradaki_esit != esitler.end() && *siradaki_esit == sira) {
             ++siradaki_esit;
             continue;
         }
-        if (!sinirlar.gecebilir(sira)) continue;
-        en_iyiler.ekle(eslestirici.oranla(adaylar[sira]), adaylar[sira]);
-        sinirlar.bar(en_iyiler.gecilecek());
+        if (!sinirlar.ozetle_gecebilir(sira)) continue;
+        if (!sinirlar.ikiser()) {
+            if (sinirlar.altdiziyle_gecebilir(sira)) puanla(sira);
+        } else if (bekleyen == yok) {
+            bekleyen = sira;
+        } else {
+            const auto [ilk, ikinci] = sinirlar.altdiziyle_gecebilir(bekleyen, sira);
+            if (ilk) puanla(bekleyen);
+            if (ikinci) puanla(sira);
+            bekleyen = yok;
+        }
     }
+    if (bekleyen != yok && sinirlar.altdiziyle_gecebilir(bekleyen)) puanla(bekleyen);
 }
 
 }  // namespace
