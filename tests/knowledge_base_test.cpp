@@ -286,7 +286,7 @@ TEST_F(VeritabaninaYazTest, HandleHeldTooLongIsReportedWithTheSystemsReason) {
         ADD_FAILURE() << "renamed over a file held open";
     } catch (const VeritabaniHatasi& e) {
         const std::string mesaj = e.what();
-        const std::string onek = "veritabani.json yazılamadı: ";
+        const std::string onek = tam_yol("veritabani.json") + " yazılamadı: ";
         ASSERT_EQ(mesaj.rfind(onek, 0), 0u) << mesaj;
         EXPECT_EQ(mesaj.find("Windows hatası"), std::string::npos) << mesaj;
         EXPECT_GT(mesaj.size(),
