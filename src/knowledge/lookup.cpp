@@ -42,7 +42,7 @@ struct Sorgu {
     // The number of the character at metin[i], advancing i past it. ASCII and
     // two-byte characters (the Turkish letters) are decoded here directly,
     // with no branch on which of the two comes next: this runs for every
-    // character of most candidates.
+    // character of every candidate scored.
     Kimlik siradaki_kimlik(std::string_view metin, std::size_t& i) const {
         const auto bayt = [&](std::size_t k) { return static_cast<unsigned char>(metin[k]); };
         const unsigned ilk = bayt(i);
