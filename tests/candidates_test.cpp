@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "knowledge/utf8.h"
+#include "plain_lookup.h"
 
 namespace yanitor {
 namespace {

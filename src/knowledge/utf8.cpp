@@ -5,18 +5,6 @@
 
 namespace yanitor {
 
-void kod_noktalarina_ayir(std::string_view metin, std::u32string& hedef) {
-    hedef.clear();
-    hedef.reserve(metin.size());
-    for (std::size_t i = 0; i < metin.size();) hedef.push_back(siradaki_kod_noktasi(metin, i));
-}
-
-std::u32string kod_noktalarina_ayir(std::string_view metin) {
-    std::u32string sonuc;
-    kod_noktalarina_ayir(metin, sonuc);
-    return sonuc;
-}
-
 std::size_t kod_noktasi_sayisi(std::string_view metin) {
     // Eight bytes at a time: a continuation byte has its top bit set and the
     // next one clear.

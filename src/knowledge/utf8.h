@@ -7,19 +7,15 @@
 
 namespace yanitor {
 
-// Decodes `metin` into `hedef` (replacing its content). The input is expected
-// to be UTF-8 that a JSON parser or Tcl has already checked; surrogate code
-// points encoded as three bytes are decoded like any other character, so a
-// lone surrogate read from a file survives a round trip. A malformed byte
-// stands for itself (as U+DCxx would be ambiguous, it becomes U+FFFD).
-void kod_noktalarina_ayir(std::string_view metin, std::u32string& hedef);
-std::u32string kod_noktalarina_ayir(std::string_view metin);
-
 // Number of code points, counted without decoding: every byte that is not a
 // continuation byte starts a character.
 std::size_t kod_noktasi_sayisi(std::string_view metin);
 
-// Decodes one character starting at `metin[i]` and advances `i` past it.
+// Decodes one character starting at `metin[i]` and advances `i` past it. The
+// input is expected to be UTF-8 that a JSON parser or Tcl has already checked;
+// surrogate code points encoded as three bytes are decoded like any other
+// character, so a lone surrogate read from a file survives a round trip. A
+// malformed byte stands for itself (as U+DCxx would be ambiguous, U+FFFD).
 inline char32_t siradaki_kod_noktasi(std::string_view metin, std::size_t& i) {
     const auto bayt = [&](std::size_t k) { return static_cast<unsigned char>(metin[k]); };
     const unsigned char ilk = bayt(i);

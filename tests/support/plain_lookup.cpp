@@ -9,6 +9,13 @@
 #include "knowledge/utf8.h"
 
 namespace yanitor {
+
+std::u32string kod_noktalarina_ayir(std::string_view metin) {
+    std::u32string sonuc;
+    for (std::size_t i = 0; i < metin.size();) sonuc.push_back(siradaki_kod_noktasi(metin, i));
+    return sonuc;
+}
+
 namespace {
 
 struct Blok {

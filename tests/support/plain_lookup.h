@@ -5,10 +5,14 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace yanitor {
+
+// `metin` as code points, one by one, as siradaki_kod_noktasi decodes them.
+std::u32string kod_noktalarina_ayir(std::string_view metin);
 
 // The ratio of `a` against `b`, found the slow and obvious way.
 double duz_oran(std::string_view a, std::string_view b);
