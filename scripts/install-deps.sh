@@ -12,7 +12,7 @@ set -euo pipefail
 paketler=(build-essential cmake pkg-config tcl8.6-dev tk8.6-dev rapidjson-dev)
 for grup in "$@"; do
   case "$grup" in
-    test) paketler+=(googletest xvfb xauth xdotool openbox x11-utils fonts-dejavu-core) ;;
+    test) paketler+=(googletest xvfb xauth xdotool x11-xserver-utils openbox x11-utils fonts-dejavu-core) ;;
     sanitize) paketler+=(clang libclang-rt-14-dev) ;;
     # mingw-w64 with posix threads (GoogleTest needs std::mutex), a host tclsh
     # for Tcl's install step, Wine and the display tools for its tests.

@@ -15,6 +15,18 @@ trap temizle EXIT
 cd "$klasor"
 
 hata() { echo "FAIL ($senaryo): $*" >&2; exit 1; }
+
+# The Turkish letters typed here get keycodes of their own. xdotool otherwise
+# maps a letter missing from the keymap onto a spare keycode just for the
+# keystroke and takes it back at once, and a program that reads the key a
+# moment late sees another letter.
+for harf in ccedilla idotless; do
+  tuslar=$(xmodmap -pke)
+  grep -q " $harf\b" <<<"$tuslar" && continue
+  bos=$(awk '$1 == "keycode" && $2 > 8 && NF == 3 { print $2; exit }' <<<"$tuslar")
+  [ -n "$bos" ] || hata "no spare keycode for $harf"
+  xmodmap -e "keycode $bos = $harf"
+done
 # Polls the command "$@" until it succeeds, for up to 10 seconds.
 bekle() {
   for _ in $(seq 200); do
@@ -113,24 +125,24 @@ case "$senaryo" in
     # The keypad's Enter asks.
     xdotool type --delay 20 -- "elma"
     xdotool key KP_Enter
-    pencere 'retme' >/dev/null || hata "no teaching dialog after KP_Enter"
-    sleep 0.3
-    # A click on the transcript, beside the dialog: typing still goes to the dialog.
+    d=$(pencere 'retme') || hata "no teaching dialog after KP_Enter"
+    bekle etkin_mi "$d" || hata "the teaching dialog does not take the focus"
+    # A click on the transcript, beside the dialog: the main window has the
+    # focus for a moment, then the dialog takes it back, and typing goes there.
     xdotool mousemove --window "$w" 300 150 click 1
-    sleep 0.4
+    for _ in $(seq 40); do etkin_mi "$d" || break; sleep 0.05; done
+    bekle etkin_mi "$d" || hata "the focus did not come back to the dialog"
     xdotool type --delay 20 -- "kirmizi"
     xdotool key Return
-    sleep 0.5
-    grep -q '"cevap": "kirmizi"' veritabani.json || hata "not stored after the click: $(cat veritabani.json)"
+    bekle grep -q '"cevap": "kirmizi"' veritabani.json || hata "not stored after the click: $(cat veritabani.json)"
     # Tab to "İptal" and Return: nothing is stored.
     girdiye_gec
     sor "armut"
-    pencere 'retme' >/dev/null || hata "no teaching dialog"
-    sleep 0.3
+    d=$(pencere 'retme') || hata "no teaching dialog"
+    bekle etkin_mi "$d" || hata "the teaching dialog does not take the focus"
     xdotool type --delay 20 -- "yanlis"
     xdotool key Tab Tab Return
-    sleep 0.5
-    xdotool search --onlyvisible --name 'retme' >/dev/null && hata "the dialog stayed open"
+    bekle yok_mu 'retme' || hata "the dialog stayed open"
     grep -q 'yanlis' veritabani.json && hata "stored although cancelled: $(cat veritabani.json)"
     xdotool key --clearmodifiers alt+F4
     bitmesini_bekle 0
