@@ -125,17 +125,24 @@ inline std::string uzun_soru(std::size_t i, std::size_t uzunluk) {
     return cumle(r, uzunluk > 1 ? uzunluk - 1 : 1, '?');
 }
 
+// The words of `metin`, split at single spaces.
+inline std::vector<std::string_view> kelimelere_bol(std::string_view metin) {
+    std::vector<std::string_view> kelimeler;
+    std::size_t bas = 0;
+    while (bas <= metin.size()) {
+        const std::size_t son = std::min(metin.find(' ', bas), metin.size());
+        kelimeler.push_back(metin.substr(bas, son - bas));
+        bas = son + 1;
+    }
+    return kelimeler;
+}
+
 // A question a user might type instead of `metin`: one word of it replaced by
 // another, dropped, or a word put in. `tohum` picks which.
 inline std::string tek_kelime_degistir(std::string_view metin, std::uint64_t tohum) {
     Rastgele r(tohum);
     std::vector<std::string> kelimeler;
-    std::size_t bas = 0;
-    while (bas <= metin.size()) {
-        const std::size_t son = std::min(metin.find(' ', bas), metin.size());
-        kelimeler.emplace_back(metin.substr(bas, son - bas));
-        bas = son + 1;
-    }
+    for (const std::string_view kelime : kelimelere_bol(metin)) kelimeler.emplace_back(kelime);
     const std::size_t k = r.sayi(kelimeler.size());
     switch (kelimeler.size() > 2 ? r.sayi(3) : 0) {
         case 0:
@@ -161,13 +168,7 @@ inline std::string tek_kelime_degistir(std::string_view metin, std::uint64_t toh
 // replaced by others. Often close enough to find `metin`'s answer, often not.
 inline std::string sonunu_degistir(std::string_view metin, std::uint64_t tohum) {
     Rastgele r(tohum);
-    std::vector<std::string_view> kelimeler;
-    std::size_t bas = 0;
-    while (bas <= metin.size()) {
-        const std::size_t son = std::min(metin.find(' ', bas), metin.size());
-        kelimeler.push_back(metin.substr(bas, son - bas));
-        bas = son + 1;
-    }
+    const std::vector<std::string_view> kelimeler = kelimelere_bol(metin);
     const std::size_t kalan = kelimeler.size() - kelimeler.size() / 3;
     std::string sonuc;
     for (std::size_t k = 0; k < kelimeler.size(); ++k) {
