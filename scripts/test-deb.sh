@@ -8,6 +8,8 @@
 # back afterwards.
 #   scripts/test-deb.sh DEB
 set -euo pipefail
+# shellcheck source=lib/wait.sh
+. "$(cd "$(dirname "$0")" && pwd)/lib/wait.sh"
 deb=$(realpath "$1")
 sudo_komutu=()
 [ "$(id -u)" -ne 0 ] && sudo_komutu=(sudo)
@@ -81,13 +83,8 @@ menuden_baslat() {
   mkdir -p "$gecici/baska"
   (cd "$gecici/baska" && exec env -u XDG_DATA_HOME "$@" "$komut") >"$gecici/yanitor.log" 2>&1 &
   pid=$!
-  for _ in $(seq 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    w=$(xdotool search --onlyvisible --name '^Yanitor v2$' 2>/dev/null | head -1) && [ -n "$w" ] && break
-    sleep 0.2
-  done
-  [ -n "$w" ] || hata "no window titled 'Yanitor v2' ($(cat "$gecici/yanitor.log"))"
-  for _ in $(seq 50); do [ -s "$klasor/veritabani.json" ] && break; sleep 0.1; done
+  w=$(ana_pencereyi_bekle "$pid" 150) || hata "no window titled 'Yanitor v2' ($(cat "$gecici/yanitor.log"))"
+  dosyayi_bekle "$klasor/veritabani.json" || true
   [ "$(cat "$klasor/veritabani.json" 2>/dev/null)" = "$(printf '{\n  "sorular": []\n}')" ] \
     || hata "no initial veritabani.json in $klasor"
   [ -z "$(ls -A "$gecici/baska")" ] || hata "files made in the folder it was started from: $(ls -A "$gecici/baska")"

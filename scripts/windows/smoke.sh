@@ -17,6 +17,8 @@
 # PREFIX is made anew as a copy of the Wine prefix TEMPLATE_PREFIX.
 set -euo pipefail
 wine_sh="$(cd "$(dirname "$0")" && pwd)/wine.sh"
+# shellcheck source=../lib/wait.sh
+. "$(cd "$(dirname "$0")/.." && pwd)/lib/wait.sh"
 paket=$(realpath "$1")
 sablon=$(realpath "$2")
 onek=$(realpath -m "$3")
@@ -96,16 +98,10 @@ esac
 # Started from its folder, as a double-click or the shortcut does; no Tcl/Tk path given.
 (cd "$klasor" && exec env -u TCL_LIBRARY -u TK_LIBRARY "$wine_sh" "$onek" "$program") >"$onek/yanitor.log" 2>&1 &
 pid=$!
-w=""
-for _ in $(seq 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  w=$(xdotool search --onlyvisible --name '^Yanitor v2$' 2>/dev/null | head -1) && [ -n "$w" ] && break
-  sleep 0.2
-done
-[ -n "$w" ] || hata "no window titled 'Yanitor v2' ($(cat "$onek/yanitor.log"))"
+w=$(ana_pencereyi_bekle "$pid" 300) || hata "no window titled 'Yanitor v2' ($(cat "$onek/yanitor.log"))"
 
 dosya="$klasor/veritabani.json"
-for _ in $(seq 50); do [ -s "$dosya" ] && break; sleep 0.1; done
+dosyayi_bekle "$dosya" || true
 [ "$(od -An -c "$dosya" | tr -s ' \n' ' ')" = "$(printf '{\r\n  "sorular": []\r\n}' | od -An -c | tr -s ' \n' ' ')" ] \
   || hata "initial veritabani.json: $(od -c "$dosya" 2>&1 | head -5)"
 
