@@ -7,12 +7,15 @@ namespace {
 
 std::string_view metin_gorunumu(const Deger& d) { return {d.GetString(), d.GetStringLength()}; }
 
-const Deger& sorular_dizisi(const Belge& veritabani) {
+// The `sorular` array the turn relies on.
+Deger& gerekli_sorular(Deger& veritabani) {
     if (!veritabani.IsObject()) throw BicimHatasi("veritabani.json bir JSON nesnesi değil");
-    const auto uye = veritabani.FindMember("sorular");
-    if (uye == veritabani.MemberEnd() || !uye->value.IsArray())
-        throw BicimHatasi("veritabani.json içinde \"sorular\" dizisi yok");
-    return uye->value;
+    Deger* sorular = sorular_dizisi(veritabani);
+    if (!sorular) throw BicimHatasi("veritabani.json içinde \"sorular\" dizisi yok");
+    return *sorular;
+}
+const Deger& gerekli_sorular(const Deger& veritabani) {
+    return gerekli_sorular(const_cast<Deger&>(veritabani));
 }
 
 // The first member named `ad`, as FindMember finds it, but without building
@@ -41,8 +44,17 @@ inline void onceden_getir(const Deger& sorular, rapidjson::SizeType i) {
 
 }  // namespace
 
+Deger* sorular_dizisi(Deger& belge) {
+    if (!belge.IsObject()) return nullptr;
+    const auto uye = belge.FindMember("sorular");
+    return uye != belge.MemberEnd() && uye->value.IsArray() ? &uye->value : nullptr;
+}
+const Deger* sorular_dizisi(const Deger& belge) {
+    return sorular_dizisi(const_cast<Deger&>(belge));
+}
+
 std::vector<std::string_view> soru_listesi(const Belge& veritabani) {
-    const Deger& sorular = sorular_dizisi(veritabani);
+    const Deger& sorular = gerekli_sorular(veritabani);
     std::vector<std::string_view> liste;
     liste.reserve(sorular.Size());
     for (rapidjson::SizeType i = 0; i < sorular.Size(); ++i) {
@@ -57,7 +69,7 @@ std::vector<std::string_view> soru_listesi(const Belge& veritabani) {
 }
 
 const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani) {
-    const Deger& sorular = sorular_dizisi(veritabani);
+    const Deger& sorular = gerekli_sorular(veritabani);
     for (rapidjson::SizeType i = 0; i < sorular.Size(); ++i) {
         onceden_getir(sorular, i);
         const Deger& kayit_sorusu = uye_metni(sorular[i], "soru", i);
@@ -68,7 +80,7 @@ const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani) {
 }
 
 void ogretilen_cifti_ekle(Belge& veritabani, std::string_view soru, std::string_view cevap) {
-    sorular_dizisi(veritabani);  // checks the shape before anything changes
+    Deger& sorular = gerekli_sorular(veritabani);  // the shape, before anything changes
     auto& ayirici = veritabani.GetAllocator();
     Deger kayit(rapidjson::kObjectType);
     const auto boyut = [](std::string_view s) {
@@ -76,7 +88,7 @@ void ogretilen_cifti_ekle(Belge& veritabani, std::string_view soru, std::string_
     };
     kayit.AddMember("soru", Deger(soru.data(), boyut(soru), ayirici), ayirici);
     kayit.AddMember("cevap", Deger(cevap.data(), boyut(cevap), ayirici), ayirici);
-    veritabani.FindMember("sorular")->value.PushBack(kayit, ayirici);
+    sorular.PushBack(kayit, ayirici);
 }
 
 std::string cevap_metni(const Deger& cevap) {

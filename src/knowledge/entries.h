@@ -11,6 +11,11 @@
 
 namespace yanitor {
 
+// The `sorular` array of a document that has one, or null. The only accessor
+// here that does not throw.
+const Deger* sorular_dizisi(const Deger& belge);
+Deger* sorular_dizisi(Deger& belge);
+
 // The `soru` of every entry, in order, as views into the document.
 std::vector<std::string_view> soru_listesi(const Belge& veritabani);
 

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "knowledge/entries.h"
 #include "knowledge/parse.h"
 #include "knowledge/written_form.h"
 
@@ -45,12 +46,6 @@ Belge dosyadan_oku(const std::filesystem::path& yol, std::optional<DosyaKimligi>
     return belgeyi_ayristir(veritabanini_oku(yol), gosterilen_ad());
 }
 
-const Deger* sorular_dizisi(const Deger& belge) {
-    if (!belge.IsObject()) return nullptr;
-    const auto uye = belge.FindMember("sorular");
-    return uye != belge.MemberEnd() && uye->value.IsArray() ? &uye->value : nullptr;
-}
-
 std::size_t kayit_sayisi(const Belge& belge) {
     const Deger* sorular = sorular_dizisi(belge);
     return sorular ? sorular->Size() : 0;
@@ -74,7 +69,7 @@ Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge&
     } catch (const VeritabaniHatasi& e) {
         throw dokunulmadi(e.what());
     }
-    Deger* hedef = const_cast<Deger*>(sorular_dizisi(diskteki));
+    Deger* hedef = sorular_dizisi(diskteki);
     if (!hedef) throw dokunulmadi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
     // The entries copied are this run's own: their texts were copied into the
     // document when they were added, so none of them is a view into a file
