@@ -218,12 +218,6 @@ void ChatBotGUI::boyutu_ayarla() {
                             std::to_string(std::max(yukseklik, 600))});
 }
 
-bool ChatBotGUI::pencere_duruyor() const {
-    const bool duruyor = Tk_MainWindow(tcl_) != nullptr;
-    Tcl_ResetResult(tcl_);
-    return duruyor;
-}
-
 void ChatBotGUI::komutlari_sil() {
     if (Tcl_InterpDeleted(tcl_)) return;
     for (const char* ad :
@@ -280,7 +274,7 @@ void ChatBotGUI::soru_sor() {
             satir_ekle("Yanitor: Bunu nasıl cevaplayacağımı bilmiyorum. Öğretir misiniz?");
             const std::optional<std::string> yeni_cevap = ogretme_penceresi();
             // Closing the main window while the dialog was open ends the run.
-            if (!pencere_duruyor()) return;
+            if (!tk_duruyor(tcl_)) return;
             if (yeni_cevap && !yeni_cevap->empty() && kucuk_harfle(*yeni_cevap) != "geç") {
                 ogretilen_cifti_ekle(veritabani, *adaylar_, soru, *yeni_cevap);
                 try {
@@ -331,7 +325,7 @@ bool ChatBotGUI::sonu_gorunuyor() {
 // that typing replaces it rather than adding to it.
 void ChatBotGUI::girdiyi_sec() {
     Tcl_Interp* tcl = yorumlayici();
-    if (!pencere_duruyor()) return;
+    if (!tk_duruyor(tcl_)) return;
     tcl_cagir(tcl, {entry, "selection", "range", "0", "end"});
     tcl_cagir(tcl, {entry, "icursor", "end"});
     tcl_cagir(tcl, {"focus", entry});

@@ -47,7 +47,6 @@ class ChatBotGUI {
 
   private:
     Tcl_Interp* yorumlayici() const { return tcl_; }
-    bool pencere_duruyor() const;
     void boyutu_ayarla();
     void satir_ekle(std::string_view satir);
     bool sonu_gorunuyor();

@@ -10,13 +10,11 @@
 #include <windows.h>
 #endif
 
-// Last: its X11 headers define macros such as Bool.
-#include <tk.h>
-
 namespace yanitor {
-namespace {
 
 #ifdef _WIN32
+namespace {
+
 std::wstring genis(std::string_view utf8) {
     const int uzunluk =
         MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -26,21 +24,9 @@ std::wstring genis(std::string_view utf8) {
                             uzunluk);
     return sonuc;
 }
-#endif
-
-// Tk is up when its main window exists.
-bool tk_duruyor(Tcl_Interp* yorumlayici) {
-    if (!yorumlayici || Tcl_InterpDeleted(yorumlayici)) return false;
-    if (!Tcl_PkgPresent(yorumlayici, "Tk", nullptr, 0)) {
-        Tcl_ResetResult(yorumlayici);
-        return false;
-    }
-    const bool duruyor = Tk_MainWindow(yorumlayici) != nullptr;
-    Tcl_ResetResult(yorumlayici);
-    return duruyor;
-}
 
 }  // namespace
+#endif
 
 void kutuphane_yollarini_ayarla([[maybe_unused]] Tcl_Interp* yorumlayici) noexcept {
 #ifdef _WIN32

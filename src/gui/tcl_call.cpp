@@ -3,6 +3,9 @@
 #include <iostream>
 #include <vector>
 
+// Last: its X11 headers define macros such as Bool.
+#include <tk.h>
+
 namespace yanitor {
 namespace {
 
@@ -105,6 +108,17 @@ TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::span<const Kelime> kelimeler)
 
 std::string tcl_cagir_metin(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> kelimeler) {
     return utf8_metni(tcl_cagir(yorumlayici, kelimeler).get());
+}
+
+bool tk_duruyor(Tcl_Interp* yorumlayici) {
+    if (!yorumlayici || Tcl_InterpDeleted(yorumlayici)) return false;
+    if (!Tcl_PkgPresent(yorumlayici, "Tk", nullptr, 0)) {
+        Tcl_ResetResult(yorumlayici);
+        return false;
+    }
+    const bool duruyor = Tk_MainWindow(yorumlayici) != nullptr;
+    Tcl_ResetResult(yorumlayici);
+    return duruyor;
 }
 
 bool hata_penceresi(Tcl_Interp* yorumlayici, std::string_view ust,

@@ -65,6 +65,10 @@ TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> keli
 TclNesnesi tcl_cagir(Tcl_Interp* yorumlayici, std::span<const Kelime> kelimeler);
 std::string tcl_cagir_metin(Tcl_Interp* yorumlayici, std::initializer_list<Kelime> kelimeler);
 
+// Whether Tk's main window still exists in `yorumlayici`: false before Tk is
+// up and once the main window has been destroyed. Leaves the result empty.
+bool tk_duruyor(Tcl_Interp* yorumlayici);
+
 // The title of every error dialog.
 inline constexpr const char* hata_basligi = "Yanitor v2: Hata";
 
