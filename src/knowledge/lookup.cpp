@@ -297,12 +297,12 @@ struct Eslestirici {
         return en_iyi;
     }
 
-    // M: the total length of the matching blocks, found recursively on the
-    // parts before and after each block (with a stack of our own, since a
-    // long text can nest thousands of levels deep).
     // The ratio of candidate `a` against b, as the measure defines it.
     double oranla(std::string_view a);
 
+    // M: the total length of the matching blocks, found recursively on the
+    // parts before and after each block (with a stack of our own, since a
+    // long text can nest thousands of levels deep).
     std::uint32_t eslesen_uzunluk(const std::vector<Kimlik>& a) {
         std::uint32_t toplam = 0;
         yigin.clear();
