@@ -88,7 +88,7 @@ std::optional<std::string_view> gercek(std::string_view soru, const AdayListesi&
     return yakin_sonuc_bul(soru, adaylar);
 }
 std::optional<std::string_view> duz(std::string_view soru, const AdayListesi& adaylar) {
-    const auto sonuc = duz_tarama(soru, adaylar.metinler(), 1, benzerlik_esigi);
+    const auto sonuc = duz_tarama(soru, adaylar, 1, benzerlik_esigi);
     if (sonuc.empty()) return std::nullopt;
     return sonuc.front();
 }
@@ -189,6 +189,7 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     for (const auto& [tur_adi, kume] : kumeler) {
         for (std::size_t k = 0; k < kume.size(); ++k) {
             const Tur t = tur(veritabani, adaylar, kume[k], gercek);
+
             sureler[tur_adi].push_back(t.sure);
             if (tur_adi == "degisik" && !t.cevap) ++bulunamayan;
             if (k >= duz_sayisi) continue;

@@ -28,7 +28,7 @@ TEST(AdayListesi, CountsEachBucketAndSaturates) {
 }
 
 // Past 255 characters the alphabet is full: later characters share the
-// number 0, and still read back as the same characters by number.
+// number 0 (and so the bucket of number 0).
 TEST(AdayListesi, NumbersCharactersUntilAlphabetIsFull) {
     std::string metin;
     for (char32_t kod = 0x4E00; kod < 0x4E00 + 300; ++kod) {  // three bytes each
@@ -37,15 +37,34 @@ TEST(AdayListesi, NumbersCharactersUntilAlphabetIsFull) {
         metin += static_cast<char>(0x80 | (kod & 0x3F));
     }
     const AdayListesi liste(std::vector<std::string_view>{metin});
-    const auto harfler = liste.harfler(0);
-    ASSERT_EQ(harfler.size(), 300u);
-    EXPECT_EQ(liste.alfabe().size(), AdayListesi::en_cok_harf + 1);
-    for (std::size_t i = 0; i < harfler.size(); ++i) {
+    EXPECT_EQ(liste.uzunluk(0), 300u);
+    for (std::size_t i = 0; i < 300; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(harfler[i], i < AdayListesi::en_cok_harf ? i + 1 : 0);
-        if (harfler[i] != 0) {
-            EXPECT_EQ(liste.alfabe()[harfler[i]], 0x4E00 + i);
-        }
+        EXPECT_EQ(liste.numarasi(static_cast<char32_t>(0x4E00 + i)),
+                  i < AdayListesi::en_cok_harf ? i + 1 : 0);
+    }
+}
+
+// The length counts the steps of decoding, as the measure does, and a text
+// with a malformed byte is told apart: the lookup's byte-wise bound holds for
+// whole characters only.
+TEST(AdayListesi, CountsDecodingStepsAndMarksMalformedTexts) {
+    const struct {
+        std::string metin;
+        bool butun;
+    } durumlar[] = {
+        {"", true},           {"kedi", true},       {"ağaç ışık", true}, {"😀 €", true},
+        {"\xC3", false},      {"a\x80" "b", false}, {"\xE2\x82" "a", false},
+        {"\xF5\x80\x80\x80", false}, {"\xC0\xA0", true},       {"\xE0\x81\xA2", false},
+        {"\xF0\x80\x81\xA1", false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.metin);
+        const AdayListesi liste(std::vector<std::string_view>{d.metin});
+        EXPECT_EQ(liste.uzunluk(0), kod_noktalarina_ayir(d.metin).size());
+        EXPECT_EQ(liste.butun(0), d.butun);
+        EXPECT_EQ(liste[0], d.metin);
+        EXPECT_EQ(liste.bayt(0), d.metin.size());
     }
 }
 
@@ -58,11 +77,11 @@ TEST(AdayListesi, AddedCandidatesAreSummarizedLikeListedOnes) {
     ASSERT_EQ(eklenen.size(), hepsi.size());
     for (std::size_t i = 0; i < hepsi.size(); ++i) {
         SCOPED_TRACE(metinler[i]);
-        EXPECT_EQ(eklenen[i].data(), metinler[i].data());
+        EXPECT_EQ(eklenen.veri(i), metinler[i].data());
         EXPECT_EQ(eklenen.uzunluk(i), kod_noktasi_sayisi(metinler[i]));
         EXPECT_EQ(eklenen.uzunluk(i), hepsi.uzunluk(i));
         EXPECT_EQ(eklenen.ozet(i).kovalar, hepsi.ozet(i).kovalar);
-        EXPECT_TRUE(std::ranges::equal(eklenen.harfler(i), hepsi.harfler(i)));
+        EXPECT_TRUE(eklenen.butun(i));
     }
 }
 

@@ -16,22 +16,20 @@ Ozet paketle(const std::array<std::uint8_t, kova_sayisi>& sayilar) {
 }  // namespace
 
 AdayListesi::AdayListesi(const std::vector<std::string_view>& metinler) {
-    metinler_.reserve(metinler.size());
-    uzunluklar_.reserve(metinler.size());
-    ozetler_.reserve(metinler.size());
-    baslar_.reserve(metinler.size() + 1);
-    // A byte or more per character; pages of the reserve never written stay
-    // out of memory.
-    std::size_t baytlar = 0;
-    for (const std::string_view metin : metinler) baytlar += metin.size();
-    harfler_.reserve(baytlar);
-    for (std::size_t i = 0; i < metinler.size(); ++i) {
-        // The texts lie apart in the document's memory: fetch ahead.
-#if defined(__GNUC__)
-        if (i + 16 < metinler.size()) __builtin_prefetch(metinler[i + 16].data());
-#endif
-        ekle(metinler[i]);
-    }
+    reserve(metinler.size());
+    for (const std::string_view metin : metinler) ekle(metin);
+}
+
+void AdayListesi::reserve(std::size_t n) {
+    metinler_.reserve(n);
+    baytlar_.reserve(n);
+    uzunluklar_.reserve(n);
+    ozetler_.reserve(n);
+}
+
+void AdayListesi::yer_ac() {
+    if (metinler_.size() < metinler_.capacity()) return;
+    reserve(metinler_.size() + metinler_.size() / 8 + 16);
 }
 
 std::uint8_t AdayListesi::numara(char32_t kod) {
@@ -43,10 +41,7 @@ std::uint8_t AdayListesi::numara(char32_t kod) {
         yer = &bulunan->second;
         if (!yeni) return *yer;
     }
-    if (*yer == 0 && alfabe_.size() <= en_cok_harf) {
-        *yer = static_cast<std::uint8_t>(alfabe_.size());
-        alfabe_.push_back(kod);
-    }
+    if (*yer == 0 && harf_sayisi_ <= en_cok_harf) *yer = static_cast<std::uint8_t>(harf_sayisi_++);
     return *yer;
 }
 
@@ -58,19 +53,27 @@ std::uint8_t AdayListesi::numarasi(char32_t kod) const {
 
 void AdayListesi::ekle(std::string_view metin) {
     std::array<std::uint8_t, kova_sayisi> sayilar{};
-    for (std::size_t i = 0; i < metin.size();) {
+    std::uint32_t uzunluk = 0;
+    bool butun = true;
+    for (std::size_t i = 0; i < metin.size(); ++uzunluk) {
+        const std::size_t bas = i;
         const char32_t kod = siradaki_kod_noktasi(metin, i);
+        // A malformed byte decodes as U+FFFD, one byte long (the character
+        // itself takes three); a character below U+0800 takes at most two.
+        const std::size_t bayt = i - bas;
+        butun = butun && !(kod == U'\uFFFD' && bayt == 1) && !(bayt >= 3 && kod < 0x800);
         // Characters already numbered (nearly all of them) without a call.
         std::uint8_t n = kod < kucuk_numara_.size() ? kucuk_numara_[kod] : 0;
         if (n == 0) n = numara(kod);
-        harfler_.push_back(n);
         std::uint8_t& sayi = sayilar[kovasi(n)];
         sayi += sayi < Ozet::doymus;
     }
-    metinler_.push_back(metin);
-    uzunluklar_.push_back(static_cast<std::uint32_t>(kod_noktasi_sayisi(metin)));
+    yer_ac();
+    metinler_.push_back(metin.data());
+    baytlar_.push_back(static_cast<std::uint32_t>(metin.size()));
+    uzunluklar_.push_back(uzunluk);
     ozetler_.push_back(paketle(sayilar));
-    baslar_.push_back(harfler_.size());
+    butun_.push_back(butun);
 }
 
 }  // namespace yanitor

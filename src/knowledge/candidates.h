@@ -1,15 +1,14 @@
 // The stored questions the lookup searches, kept from one turn to the next
 // with a small summary of each, so that a turn bounds most candidates without
-// decoding their texts: the length, the characters counted in a few buckets,
-// and the text once more as one byte per character (a number in an alphabet
-// of the list's own). Built once from the knowledge base and extended with
-// each taught question; the texts themselves stay where they are.
+// reading their texts: the length and the characters counted in a few
+// buckets. Built once from the knowledge base and extended with each taught
+// question; the texts themselves stay where they are. Kept small (32 bytes a
+// question), since it lives beside the whole document for the whole run.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -39,34 +38,39 @@ class AdayListesi {
     AdayListesi() = default;
     explicit AdayListesi(const std::vector<std::string_view>& metinler);
 
+    // Room for `n` candidates in all. Room that is never used costs address
+    // space only: a large block's pages are not in memory until written.
+    void reserve(std::size_t n);
     // A new candidate at the end.
     void ekle(std::string_view metin);
 
     std::size_t size() const { return metinler_.size(); }
     bool empty() const { return metinler_.empty(); }
-    const std::vector<std::string_view>& metinler() const { return metinler_; }
-    std::string_view operator[](std::size_t i) const { return metinler_[i]; }
-    // Length in code points, counted as kod_noktasi_sayisi does.
+    std::string_view operator[](std::size_t i) const { return {metinler_[i], baytlar_[i]}; }
+    const char* veri(std::size_t i) const { return metinler_[i]; }
+    std::size_t bayt(std::size_t i) const { return baytlar_[i]; }
+    // Length in characters as siradaki_kod_noktasi decodes them, one by one.
     std::uint32_t uzunluk(std::size_t i) const { return uzunluklar_[i]; }
     const Ozet& ozet(std::size_t i) const { return ozetler_[i]; }
-    // The candidate's characters as decoded, by number.
-    std::span<const std::uint8_t> harfler(std::size_t i) const {
-        return {harfler_.data() + baslar_[i], baslar_[i + 1] - baslar_[i]};
-    }
-    // The character of each number from 1 on (index 0 unused), and the
-    // number of a character (0: none of its own).
-    const std::vector<char32_t>& alfabe() const { return alfabe_; }
+    // Whether every step of decoding the text is a whole character of one
+    // to four bytes (no stray or cut-off byte), none below U+0800 in more
+    // than two: true of every text a JSON parser or Tcl hands over.
+    bool butun(std::size_t i) const { return butun_[i]; }
+    // The number of a character (0: none of its own).
     std::uint8_t numarasi(char32_t kod) const;
 
   private:
     std::uint8_t numara(char32_t kod);
+    // Before a vector fills up: grown by an eighth, not doubled, so that a
+    // taught pair never makes a million-entry list take twice its room.
+    void yer_ac();
 
-    std::vector<std::string_view> metinler_;
+    std::vector<const char*> metinler_;
+    std::vector<std::uint32_t> baytlar_;
     std::vector<std::uint32_t> uzunluklar_;
     std::vector<Ozet> ozetler_;
-    std::vector<std::uint8_t> harfler_;
-    std::vector<std::size_t> baslar_{0};  // candidate i's characters: [baslar_[i], baslar_[i + 1])
-    std::vector<char32_t> alfabe_{0};
+    std::vector<bool> butun_;
+    std::size_t harf_sayisi_ = 1;  // the numbers given so far, 0 included
     std::array<std::uint8_t, 0x800> kucuk_numara_{};  // numbers of code points below U+0800
     std::unordered_map<char32_t, std::uint8_t> buyuk_numara_;
 };

@@ -53,18 +53,21 @@ const Deger* sorular_dizisi(const Deger& belge) {
     return sorular_dizisi(const_cast<Deger&>(belge));
 }
 
-std::vector<std::string_view> soru_listesi(const Belge& veritabani) {
+void sorulari_gez(const Belge& veritabani, const std::function<void(std::string_view)>& al) {
     const Deger& sorular = gerekli_sorular(veritabani);
-    std::vector<std::string_view> liste;
-    liste.reserve(sorular.Size());
     for (rapidjson::SizeType i = 0; i < sorular.Size(); ++i) {
         onceden_getir(sorular, i);
         const Deger& soru = uye_metni(sorular[i], "soru", i);
         if (!soru.IsString())
             throw BicimHatasi("veritabani.json: \"sorular\" dizisinin " + std::to_string(i + 1) +
                               ". kaydındaki \"soru\" bir metin değil");
-        liste.push_back(metin_gorunumu(soru));
+        al(metin_gorunumu(soru));
     }
+}
+
+std::vector<std::string_view> soru_listesi(const Belge& veritabani) {
+    std::vector<std::string_view> liste;
+    sorulari_gez(veritabani, [&](std::string_view soru) { liste.push_back(soru); });
     return liste;
 }
 

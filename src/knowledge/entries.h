@@ -3,6 +3,7 @@
 // loader does not check it; each accessor here does, and throws BicimHatasi.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,10 @@ namespace yanitor {
 const Deger* sorular_dizisi(const Deger& belge);
 Deger* sorular_dizisi(Deger& belge);
 
-// The `soru` of every entry, in order, as views into the document.
+// Hands the `soru` of every entry to `al`, in order, as views into the
+// document.
+void sorulari_gez(const Belge& veritabani, const std::function<void(std::string_view)>& al);
+// The same as a list.
 std::vector<std::string_view> soru_listesi(const Belge& veritabani);
 
 // The `cevap` of the first entry whose `soru` equals `soru` exactly, or null.

@@ -336,13 +336,16 @@ std::string tam_yol(const std::filesystem::path& yol) {
     return {utf8.begin(), utf8.end()};
 }
 
-bool dosyayi_tampona_oku(const std::filesystem::path& yol, char* tampon, std::size_t boyut) {
-    std::FILE* dosya = okumaya_ac(yol);
-    if (!dosya) return false;
-    const std::size_t okunan = std::fread(tampon, 1, boyut, dosya);
-    const bool tamam = okunan == boyut && std::fgetc(dosya) == EOF && !std::ferror(dosya);
-    std::fclose(dosya);
-    return tamam;
+OkunanDosya::OkunanDosya(const std::filesystem::path& yol) : dosya_(okumaya_ac(yol)) {
+    if (!dosya_) hata_ver(errno);
+}
+
+OkunanDosya::~OkunanDosya() { std::fclose(dosya_); }
+
+std::size_t OkunanDosya::oku(char* hedef, std::size_t en_cok) {
+    const std::size_t okunan = std::fread(hedef, 1, en_cok, dosya_);
+    if (okunan < en_cok && std::ferror(dosya_)) hata_ver(errno ? errno : EIO);
+    return okunan;
 }
 
 std::string dosyayi_oku(const std::filesystem::path& yol) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -39,9 +40,21 @@ std::filesystem::path utf8_yol(std::string_view yol);
 // desktop knows which folder is meant.
 std::string tam_yol(const std::filesystem::path& yol);
 
-// Reads exactly `boyut` bytes of `yol` into `tampon`; false when the file
-// cannot be opened, or is not (or no longer) that long.
-bool dosyayi_tampona_oku(const std::filesystem::path& yol, char* tampon, std::size_t boyut);
+// A file read from its start a piece at a time, so that a large file never
+// needs a copy of its whole content in memory. Throws DosyaHatasi.
+class OkunanDosya {
+  public:
+    explicit OkunanDosya(const std::filesystem::path& yol);
+    ~OkunanDosya();
+    OkunanDosya(const OkunanDosya&) = delete;
+    OkunanDosya& operator=(const OkunanDosya&) = delete;
+
+    // Up to `en_cok` bytes into `hedef`, fewer only at the end: 0 there.
+    std::size_t oku(char* hedef, std::size_t en_cok);
+
+  private:
+    std::FILE* dosya_;
+};
 
 // The whole content of `yol`. Throws DosyaHatasi.
 std::string dosyayi_oku(const std::filesystem::path& yol);

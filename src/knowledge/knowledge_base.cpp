@@ -31,19 +31,17 @@ std::string veritabanini_oku(const std::filesystem::path& yol) {
 
 // Reads and parses the file at `yol`, noting first which file it is: a change
 // made after that is seen by the next rewrite, at worst as a change that was
-// not one.
+// not one. The file is read a piece at a time, never whole.
 Belge dosyadan_oku(const std::filesystem::path& yol, std::optional<DosyaKimligi>& kimlik) {
     kimlik = dosya_kimligi(yol);
-    // A regular file is read straight into the document's memory; anything
-    // else (or a file that changed size meanwhile) the ordinary way.
-    if (kimlik) {
-        const auto boyut = static_cast<std::size_t>(kimlik->boyut);
-        auto belge = belgeyi_yerinde_ayristir(
-            boyut, [&](char* tampon) { return dosyayi_tampona_oku(yol, tampon, boyut); },
+    try {
+        OkunanDosya dosya(yol);
+        return belgeyi_parca_parca_ayristir(
+            [&](char* hedef, std::size_t en_cok) { return dosya.oku(hedef, en_cok); },
             [&] { return veritabanini_oku(yol); }, gosterilen_ad());
-        if (belge) return std::move(*belge);
+    } catch (const DosyaHatasi& e) {
+        dosya_hatasi_ver("okunamadı", e);
     }
-    return belgeyi_ayristir(veritabanini_oku(yol), gosterilen_ad());
 }
 
 std::size_t kayit_sayisi(const Belge& belge) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -39,21 +40,25 @@ struct Sorgu {
         return bulunan == buyuk.end() ? 0 : bulunan->second;
     }
 
-    // The number of the character at metin[i], advancing i past it. ASCII and
-    // two-byte characters (the Turkish letters) are decoded here directly,
-    // with no branch on which of the two comes next: this runs for every
-    // character of every candidate scored.
-    Kimlik siradaki_kimlik(std::string_view metin, std::size_t& i) const {
-        const auto bayt = [&](std::size_t k) { return static_cast<unsigned char>(metin[k]); };
-        const unsigned ilk = bayt(i);
-        const unsigned ikinci = bayt(i + (i + 1 < metin.size()));  // ilk again at the end
+    // The number of the character at p, advancing p past it (son: the
+    // text's end). ASCII and two-byte characters (the Turkish letters) are
+    // decoded here directly, with no branch on which of the two comes next:
+    // this runs for every character of every candidate bounded or scored.
+    // It steps as siradaki_kod_noktasi does, so a text takes as many steps
+    // as AdayListesi::uzunluk says.
+    Kimlik siradaki_kimlik(const char*& p, const char* son) const {
+        const unsigned ilk = static_cast<unsigned char>(p[0]);
+        const unsigned ikinci = static_cast<unsigned char>(p[p + 1 < son]);  // ilk again at the end
         const bool iki = (ilk & 0xE0) == 0xC0 && (ikinci & 0xC0) == 0x80;
         if (ilk < 0x80 || iki) {
             const unsigned kod = iki ? ((ilk & 0x1F) << 6) | (ikinci & 0x3F) : ilk;
-            i += 1 + static_cast<std::size_t>(iki);
+            p += 1 + static_cast<std::size_t>(iki);
             return kucuk[kod];
         }
-        return kimlik(siradaki_kod_noktasi(metin, i));
+        std::size_t i = 0;
+        const char32_t kod = siradaki_kod_noktasi({p, static_cast<std::size_t>(son - p)}, i);
+        p += i;
+        return kimlik(kod);
     }
 };
 
@@ -121,22 +126,52 @@ struct Elde {
 // multiset of characters, since it keeps their order.
 class OrtakAltDizi {
   public:
-    OrtakAltDizi(const Sorgu& s, const AdayListesi& adaylar)
+    // A candidate's text of whole characters (AdayListesi::butun), and its
+    // length in characters.
+    struct Metin {
+        const unsigned char* p;
+        const unsigned char* son;
+        std::size_t uzunluk;
+    };
+
+    explicit OrtakAltDizi(const Sorgu& s)
         : sorgu_(s), kelime_((s.uzunluk + 63) / 64), satir_(kelime_) {
-        // Where in b each of the list's characters stands; the list's
-        // number 0 stands for every character without a number of its own,
-        // so it matches each of those that b holds: a looser match, which
-        // can only raise the LCS, and the bound stays a bound.
-        eslesme_.assign(adaylar.alfabe().size() * kelime_, 0);
-        for (std::size_t j = 0; j < s.uzunluk; ++j) {
-            const std::size_t numara = adaylar.numarasi(s.karakterler[s.kimlikler[j]]);
-            eslesme_[numara * kelime_ + j / 64] |= std::uint64_t{1} << (j % 64);
+        // Rows of their own for the characters below U+0800 that b holds,
+        // and one row shared by all of b's longer characters: a looser match
+        // for those (rare) characters, which can only raise the LCS, so the
+        // bound stays a bound. Row 0, a character b does not hold, is empty.
+        std::vector<std::uint16_t> kucuk_satir(0x800, 0);
+        std::uint16_t satirlar = 1;
+        const std::uint16_t buyuk = satirlar++;
+        std::vector<std::uint16_t> satiri(s.karakterler.size(), 0);
+        for (Kimlik k = 1; k < s.karakterler.size(); ++k) {
+            const char32_t kod = s.karakterler[k];
+            satiri[k] = kod < 0x800 ? (kucuk_satir[kod] = satirlar++) : buyuk;
+        }
+        eslesme_.assign(std::size_t{satirlar} * kelime_, 0);
+        for (std::size_t j = 0; j < s.uzunluk; ++j)
+            eslesme_[satiri[s.kimlikler[j]] * kelime_ + j / 64] |= std::uint64_t{1} << (j % 64);
+        for (unsigned ilk = 0; ilk < 0x100; ++ilk) {
+            std::uint16_t* sutun = cift_.data() + ilk;  // by the second byte, 256 apart
+            if (ilk >= 0xC0 && ilk < 0xE0) {
+                for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci)
+                    sutun[ikinci << 8] = kucuk_satir[((ilk & 0x1F) << 6) | (ikinci & 0x3F)];
+            } else {
+                const std::uint16_t n = ilk < 0x80 ? kucuk_satir[ilk] : ilk < 0xC0 ? 0 : buyuk;
+                for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci) sutun[ikinci << 8] = n;
+            }
+        }
+        // With rows of one word, the table holds the rows themselves: one
+        // load less at every step of the most common case.
+        if (kelime_ == 1) {
+            tek_satirlar_.resize(cift_.size());
+            for (std::size_t w = 0; w < cift_.size(); ++w) tek_satirlar_[w] = eslesme_[cift_[w]];
         }
     }
 
-    // The LCS of the candidate's characters and b, or, as soon as it cannot
-    // reach `gereken`, something less. b must not be empty.
-    std::size_t sinir(std::span<const std::uint8_t> a, std::size_t gereken) {
+    // The LCS of the candidate and b, or, as soon as it cannot reach
+    // `gereken`, something less. b must not be empty.
+    std::size_t sinir(Metin a, std::size_t gereken) {
         // The usual rows, of one or two words, stay in registers.
         if (kelime_ == 1) return tek_kelimeyle(a, gereken);
         if (kelime_ == 2) return sinir_hesapla<2>(a, gereken);
@@ -144,44 +179,74 @@ class OrtakAltDizi {
     }
 
   private:
-    // A row of one word, eight characters between checks: the most common
-    // case by far, so written out, and for two candidates at once, their
-    // steps interleaved: each step waits for the one before it in its own
+    // The text is taken a byte at a time, not a character at a time: a
+    // character's row is used at its first byte, and the bytes after it
+    // take row 0, which is empty and leaves the LCS row as it is. The row
+    // comes from a table by the byte and the one after it, so it does not
+    // depend on where the character before it ended, and the processor
+    // fetches the bytes ahead of the steps. The text must be whole
+    // (AdayListesi::butun). `ikinci` is the byte after p, or 0 at the end.
+    const std::uint64_t* satir(const unsigned char* p, unsigned ikinci) const {
+        return eslesme_.data() + std::size_t{cift_[p[0] | (ikinci << 8)]} * kelime_;
+    }
+    // Of eight bytes, those that begin a character.
+    static std::size_t harf_baslari(const unsigned char* p) {
+        std::uint64_t sekiz;
+        std::memcpy(&sekiz, p, 8);
+        const std::uint64_t devam = (sekiz & ~(sekiz << 1) & 0x8080808080808080ull) >> 7;
+        return 8 - static_cast<std::size_t>((devam * 0x0101010101010101ull) >> 56);
+    }
+
+    // A row of one word, eight bytes between checks: the most common case
+    // by far, so written out, and for two candidates at once, their steps
+    // interleaved: each step waits for the one before it in its own
     // candidate only, so the second fills the processor's idle slots.
     struct TekSatir {
         std::uint64_t v = ~std::uint64_t{0};
-        const std::uint8_t* p;
-        const std::uint8_t* son;
+        const unsigned char* p;
+        const unsigned char* son;
+        std::size_t kalan;  // characters still to come
         std::size_t gereken;
-        TekSatir(std::span<const std::uint8_t> a, std::size_t g)
-            : p(a.data()), son(a.data() + a.size()), gereken(g) {}
-        std::size_t kalan() const { return static_cast<std::size_t>(son - p); }
+        TekSatir(Metin a, std::size_t g) : p(a.p), son(a.son), kalan(a.uzunluk), gereken(g) {}
+        // Room for eight more steps that may each read the byte after theirs.
+        bool sekiz_var() const { return son - p > 8; }
     };
-    void adim(TekSatir& s, std::uint8_t harf) const {
-        const std::uint64_t u = s.v & eslesme_[harf];
+    const std::uint64_t* tek_satir(const unsigned char* p, unsigned ikinci) const {
+        return tek_satirlar_.data() + (p[0] | (ikinci << 8));
+    }
+    void adim(TekSatir& s, const std::uint64_t* e) const {
+        const std::uint64_t u = s.v & *e;
         s.v = (s.v + u) | (s.v ^ u);
     }
+    void sekiz_adim(TekSatir& s) const {
+        s.kalan -= harf_baslari(s.p);
+        for (int k = 0; k < 8; ++k) adim(s, tek_satir(s.p + k, s.p[k + 1]));
+        s.p += 8;
+    }
     bool yetmez(const TekSatir& s) const {
-        return s.p != s.son && ust_sinir(&s.v, 1, s.kalan()) < s.gereken;
+        return s.kalan != 0 && ust_sinir(&s.v, 1, s.kalan) < s.gereken;
     }
     std::size_t bitir(TekSatir& s) const {
-        while (s.kalan() >= 8) {
-            for (int k = 0; k < 8; ++k) adim(s, s.p[k]);
-            s.p += 8;
+        while (s.sekiz_var()) {
+            sekiz_adim(s);
             if (yetmez(s)) return 0;
         }
-        for (; s.p < s.son; ++s.p) adim(s, *s.p);
+        for (; s.p != s.son; ++s.p) adim(s, tek_satir(s.p, s.p + 1 < s.son ? s.p[1] : 0));
         return ust_sinir(&s.v, 1, 0);
     }
 
   public:
     bool tek_kelime() const { return kelime_ == 1; }
-    std::array<std::size_t, 2> tek_kelimeyle_iki(std::span<const std::uint8_t> a, std::size_t ga,
-                                                 std::span<const std::uint8_t> b,
+    std::array<std::size_t, 2> tek_kelimeyle_iki(Metin a, std::size_t ga, Metin b,
                                                  std::size_t gb) const {
         TekSatir x(a, ga), y(b, gb);
-        while (x.kalan() >= 8 && y.kalan() >= 8) {
-            for (int k = 0; k < 8; ++k) adim(x, x.p[k]), adim(y, y.p[k]);
+        while (x.sekiz_var() && y.sekiz_var()) {
+            x.kalan -= harf_baslari(x.p);
+            y.kalan -= harf_baslari(y.p);
+            for (int k = 0; k < 8; ++k) {
+                adim(x, tek_satir(x.p + k, x.p[k + 1]));
+                adim(y, tek_satir(y.p + k, y.p[k + 1]));
+            }
             x.p += 8;
             y.p += 8;
             const bool x_yetmez = yetmez(x), y_yetmez = yetmez(y);
@@ -191,33 +256,34 @@ class OrtakAltDizi {
     }
 
   private:
-    std::size_t tek_kelimeyle(std::span<const std::uint8_t> a, std::size_t gereken) const {
+    std::size_t tek_kelimeyle(Metin a, std::size_t gereken) const {
         TekSatir s(a, gereken);
         return bitir(s);
     }
 
     // N words per row, or kelime_ of them for N == 0.
     template <std::size_t N>
-    std::size_t sinir_hesapla(std::span<const std::uint8_t> a, std::size_t gereken) {
+    std::size_t sinir_hesapla(Metin a, std::size_t gereken) {
         const std::size_t kelime = N ? N : kelime_;
         std::array<std::uint64_t, N ? N : 1> sabit;
         std::uint64_t* v = N ? sabit.data() : satir_.data();
         std::fill(v, v + kelime, ~std::uint64_t{0});
-        // Checking costs a pass over the row: more characters between
-        // checks for long rows.
+        // Checking costs a pass over the row: more bytes between checks for
+        // long rows.
         const std::size_t aralik = N ? 8 : 16;
-        const std::uint64_t* const eslesme = eslesme_.data();
-        for (std::size_t i = 0; i < a.size();) {
-            const std::size_t dur = std::min(a.size(), i + aralik);
-            for (; i < dur; ++i) {
-                const std::uint64_t* e = eslesme + a[i] * kelime;
+        std::size_t kalan = a.uzunluk;
+        for (const unsigned char* p = a.p; p != a.son;) {
+            const unsigned char* dur = p + std::min<std::size_t>(aralik, a.son - p);
+            for (; p != dur; ++p) {
+                kalan -= (p[0] & 0xC0) != 0x80;
+                const std::uint64_t* e = satir(p, p + 1 < a.son ? p[1] : 0);
                 Elde elde;
                 for (std::size_t w = 0; w < kelime; ++w) {
                     const std::uint64_t x = v[w], u = x & e[w];
                     v[w] = elde.topla(x, u) | (x ^ u);
                 }
             }
-            if (i < a.size() && ust_sinir(v, kelime, a.size() - i) < gereken) return 0;
+            if (kalan > 0 && ust_sinir(v, kelime, kalan) < gereken) return 0;
         }
         return ust_sinir(v, kelime, 0);
     }
@@ -241,7 +307,9 @@ class OrtakAltDizi {
 
     const Sorgu& sorgu_;
     std::size_t kelime_;
-    std::vector<std::uint64_t> eslesme_;  // by the list's character number, then word
+    std::vector<std::uint64_t> eslesme_;  // by row, then word
+    std::vector<std::uint16_t> cift_ = std::vector<std::uint16_t>(0x10000);  // rows by two bytes
+    std::vector<std::uint64_t> tek_satirlar_;  // with one word: the rows by two bytes
     std::vector<std::uint64_t> satir_;
 };
 
@@ -343,7 +411,8 @@ std::size_t gereken_eslesme(double esik, std::size_t a_uzunluk, std::size_t b_uz
 
 void kimliklere_cevir(std::string_view metin, const Sorgu& sorgu, std::vector<Kimlik>& hedef) {
     hedef.clear();
-    for (std::size_t i = 0; i < metin.size();) hedef.push_back(sorgu.siradaki_kimlik(metin, i));
+    const char* son = metin.data() + metin.size();
+    for (const char* p = metin.data(); p != son;) hedef.push_back(sorgu.siradaki_kimlik(p, son));
 }
 
 double Eslestirici::oranla(std::string_view a) {
@@ -459,6 +528,17 @@ inline std::size_t kova_siniri(const Ozet& ozet, const KovaSayilari& b) {
 #endif
 }
 
+// Asks for a text to be fetched into the cache ahead of its use.
+inline void onceden_getir(const char* p, std::size_t bayt) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+    if (bayt > 64) __builtin_prefetch(p + 64);
+#else
+    (void)p;
+    (void)bayt;
+#endif
+}
+
 // --- The stages of the search, in the order they run. ---
 
 // Candidates equal to the typed text score 1.0, which nothing else reaches:
@@ -467,9 +547,8 @@ inline std::size_t kova_siniri(const Ozet& ozet, const KovaSayilari& b) {
 std::vector<std::uint32_t> esitleri_ekle(std::string_view soru, const AdayListesi& adaylar,
                                          EnIyiler& en_iyiler) {
     std::vector<std::uint32_t> esitler;
-    const std::size_t uzunluk = kod_noktasi_sayisi(soru);
     for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
-        if (adaylar.uzunluk(sira) != uzunluk || adaylar[sira] != soru) continue;
+        if (adaylar.bayt(sira) != soru.size() || adaylar[sira] != soru) continue;
         en_iyiler.ekle(1.0, adaylar[sira]);
         esitler.push_back(sira);
     }
@@ -485,7 +564,7 @@ class Sinirlar {
         : b_uzunluk_(sorgu.uzunluk),
           adaylar_(adaylar),
           b_kovalari_(kova_sayilari(sorgu, adaylar)),
-          altdizi_(sorgu, adaylar) {}
+          altdizi_(sorgu) {}
 
     // The ratio to reach, raised by each result found: the M needed
     // follows it.
@@ -504,23 +583,32 @@ class Sinirlar {
         return !b_kovalari_.kullanilir || kova_siniri(adaylar_.ozet(sira), b_kovalari_) >= g;
     }
 
-    // From the characters by number (the text itself stays unread): M <= the
-    // longest common subsequence, since the blocks lie in the same order in
-    // both texts. For one candidate, or for two at once where that is faster.
+    // From the text: M <= the longest common subsequence, since the blocks
+    // lie in the same order in both texts. For one candidate, or for two at once where that is faster.
     bool altdiziyle_gecebilir(std::uint32_t sira) {
+        // A text with a malformed byte (never one from the file or the
+        // window) goes straight to scoring.
+        if (b_uzunluk_ == 0 || !adaylar_.butun(sira)) return true;
         const std::size_t g = (*gereken_)(adaylar_.uzunluk(sira));
-        return b_uzunluk_ == 0 || altdizi_.sinir(adaylar_.harfler(sira), g) >= g;
+        return altdizi_.sinir(metin(sira), g) >= g;
     }
     bool ikiser() const { return altdizi_.tek_kelime(); }
     std::array<bool, 2> altdiziyle_gecebilir(std::uint32_t x, std::uint32_t y) {
+        if (!adaylar_.butun(x) || !adaylar_.butun(y))
+            return {altdiziyle_gecebilir(x), altdiziyle_gecebilir(y)};
         const std::size_t gx = (*gereken_)(adaylar_.uzunluk(x)),
                           gy = (*gereken_)(adaylar_.uzunluk(y));
         const auto [sx, sy] =
-            altdizi_.tek_kelimeyle_iki(adaylar_.harfler(x), gx, adaylar_.harfler(y), gy);
+            altdizi_.tek_kelimeyle_iki(metin(x), gx, metin(y), gy);
         return {sx >= gx, sy >= gy};
     }
 
   private:
+    OrtakAltDizi::Metin metin(std::uint32_t sira) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(adaylar_.veri(sira));
+        return {p, p + adaylar_.bayt(sira), adaylar_.uzunluk(sira)};
+    }
+
     std::size_t b_uzunluk_;
     const AdayListesi& adaylar_;
     KovaSayilari b_kovalari_;
@@ -540,10 +628,28 @@ void adaylari_tara(const Sorgu& sorgu, const AdayListesi& adaylar,
         en_iyiler.ekle(eslestirici.oranla(adaylar[sira]), adaylar[sira]);
         sinirlar.bar(en_iyiler.gecilecek());
     };
-    // A candidate past the summary's bounds, waiting for a second one to
-    // take the subsequence bound with.
-    constexpr std::uint32_t yok = ~std::uint32_t{0};
-    std::uint32_t bekleyen = yok;
+    // Candidates past the summary's bounds wait here, their texts being
+    // fetched from memory meanwhile, before the subsequence bound reads
+    // them: two at a time where that is faster. Taking them a few places
+    // late only means a bar that is a little lower than it could be.
+    constexpr std::size_t bekleme = 16;
+    std::array<std::uint32_t, bekleme> bekleyenler;
+    std::size_t bas = 0, bekleyen = 0;
+    const auto sinirla = [&] {
+        if (sinirlar.ikiser() && bekleyen >= 2) {
+            const std::uint32_t x = bekleyenler[bas], y = bekleyenler[(bas + 1) % bekleme];
+            bas = (bas + 2) % bekleme;
+            bekleyen -= 2;
+            const auto [ilk, ikinci] = sinirlar.altdiziyle_gecebilir(x, y);
+            if (ilk) puanla(x);
+            if (ikinci) puanla(y);
+        } else {
+            const std::uint32_t x = bekleyenler[bas];
+            bas = (bas + 1) % bekleme;
+            --bekleyen;
+            if (sinirlar.altdiziyle_gecebilir(x)) puanla(x);
+        }
+    };
     auto siradaki_esit = esitler.begin();
     for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
         if (siradaki_esit != esitler.end() && *siradaki_esit == sira) {
@@ -551,18 +657,11 @@ void adaylari_tara(const Sorgu& sorgu, const AdayListesi& adaylar,
             continue;
         }
         if (!sinirlar.ozetle_gecebilir(sira)) continue;
-        if (!sinirlar.ikiser()) {
-            if (sinirlar.altdiziyle_gecebilir(sira)) puanla(sira);
-        } else if (bekleyen == yok) {
-            bekleyen = sira;
-        } else {
-            const auto [ilk, ikinci] = sinirlar.altdiziyle_gecebilir(bekleyen, sira);
-            if (ilk) puanla(bekleyen);
-            if (ikinci) puanla(sira);
-            bekleyen = yok;
-        }
+        onceden_getir(adaylar.veri(sira), adaylar.bayt(sira));
+        bekleyenler[(bas + bekleyen++) % bekleme] = sira;
+        if (bekleyen == bekleme) sinirla();
     }
-    if (bekleyen != yok && sinirlar.altdiziyle_gecebilir(bekleyen)) puanla(bekleyen);
+    while (bekleyen > 0) sinirla();
 }
 
 }  // namespace

@@ -27,10 +27,8 @@ double benzerlik_orani(std::string_view a, std::string_view b);
 // cannot reach the cutoff or the results found so far never has its blocks
 // computed. The bounds, each tighter and costlier than the last: from the
 // lengths and the bucket counts of the summaries (no text read), then from
-// the longest common subsequence. They count characters as
-// kod_noktasi_sayisi does, which is what decoding gives for every text a
-// JSON parser or Tcl hands over; only a continuation byte outside any
-// sequence would be counted differently.
+// the longest common subsequence. They count characters as the measure does,
+// one step of siradaki_kod_noktasi each, whatever the bytes.
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     const AdayListesi& adaylar, std::size_t en_cok,
                                                     double esik);

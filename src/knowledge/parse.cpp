@@ -1,7 +1,6 @@
 #include "knowledge/parse.h"
 
 #include <rapidjson/error/error.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -93,20 +93,51 @@ long long ondalik_buyukluk(const char* s, const char* son) {
     return buyukluk;
 }
 
-// Names up to this many bytes fit in a value itself (rapidjson's short
-// strings on 64-bit platforms).
-constexpr rapidjson::SizeType kisa_ad = 13;
+// The texts of the questions, kept one after another in blocks of the
+// document's own memory, in file order, apart from everything else: a turn
+// that reads the questions of many candidates then reads memory in order,
+// not the whole document. Each text is followed by a NUL.
+class SoruDeposu {
+  public:
+    explicit SoruDeposu(Belge& belge) : belge_(belge) {}
+    const char* koy(const char* metin, std::size_t n) {
+        if (n + 1 > kalan_) {
+            // A block's pages not written yet stay out of memory.
+            const std::size_t boyut = std::max<std::size_t>(n + 1, blok);
+            yer_ = static_cast<char*>(belge_.GetAllocator().Malloc(boyut));
+            if (!yer_) throw std::bad_alloc();
+            kalan_ = boyut;
+        }
+        char* konan = yer_;
+        std::memcpy(konan, metin, n);
+        konan[n] = '\0';
+        yer_ += n + 1;
+        kalan_ -= n + 1;
+        return konan;
+    }
+
+  private:
+    static constexpr std::size_t blok = std::size_t{4} << 20;
+    Belge& belge_;
+    char* yer_ = nullptr;
+    std::size_t kalan_ = 0;
+};
 
 // Passes parse events on to the document, refusing nesting deeper than
 // en_derin_ic_ice and numbers beyond the range of a double.
-template <class Hedef>
+// Sends the texts of the questions (`soru` of an entry of the top-level
+// `sorular`) to a SoruDeposu.
 struct DerinlikSiniri {
-    Hedef* belge;
+    Belge* belge;
+    SoruDeposu sorular;
     unsigned derinlik = 0;
     bool asildi = false;
     bool sonsuz = false;  // a number beyond double range, read as inf or nan
+    bool sorular_adi = false;    // the last top-level member name was "sorular"
+    bool sorular_icinde = false;  // within that member's array
+    bool soru_adi = false;       // the last name in an entry of it was "soru"
 
-    explicit DerinlikSiniri(Hedef& b) : belge(&b) {}
+    explicit DerinlikSiniri(Belge& b) : belge(&b), sorular(b) {}
     bool ac() {
         asildi = ++derinlik > en_derin_ic_ice;
         return !asildi;
@@ -140,101 +171,126 @@ struct DerinlikSiniri {
         return Double(d);
     }
     bool String(const char* s, rapidjson::SizeType n, bool kopya) {
+        if (derinlik == 3 && soru_adi) return belge->String(sorular.koy(s, n), n, false);
         return belge->String(s, n, kopya);
     }
     bool StartObject() { return ac() && belge->StartObject(); }
-    // Short member names ("soru", "cevap") are copied into the member itself,
-    // so that finding a member reads no text elsewhere in memory.
     bool Key(const char* s, rapidjson::SizeType n, bool kopya) {
-        return belge->Key(s, n, kopya || n <= kisa_ad);
+        const std::string_view ad(s, n);
+        if (derinlik == 1) sorular_adi = ad == "sorular";
+        if (derinlik == 3) soru_adi = sorular_icinde && ad == "soru";
+        return belge->Key(s, n, kopya);
     }
     bool EndObject(rapidjson::SizeType n) {
         --derinlik;
         return belge->EndObject(n);
     }
-    bool StartArray() { return ac() && belge->StartArray(); }
+    bool StartArray() {
+        sorular_icinde = derinlik == 1 && sorular_adi;
+        return ac() && belge->StartArray();
+    }
     bool EndArray(rapidjson::SizeType n) {
-        --derinlik;
+        if (--derinlik == 1) sorular_icinde = false;
         return belge->EndArray(n);
     }
 };
 
-// Parses the `boyut` bytes at `tampon`, which are followed by a NUL and held
-// by the allocator of `belge`, in place.
-Belge yerinde_ayristir(Belge belge, char* tampon, std::size_t boyut,
-                       const std::function<std::string()>& asli, std::string_view dosya_adi) {
-    const std::string ad(dosya_adi);
-    std::string_view icerik(tampon, boyut);
-    if (icerik.substr(0, 3) == "\xEF\xBB\xBF") {
-        icerik.remove_prefix(3);
-        tampon += 3;
+// The content as rapidjson reads it, a piece at a time, with a byte-order
+// mark at its start skipped. Past the end it reads NUL, as rapidjson expects.
+class ParcaAkisi {
+  public:
+    using Ch = char;
+    explicit ParcaAkisi(const Parcalar& oku) : oku_(oku) {
+        doldur();
+        if (son_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") {
+            p_ += 3;
+            bom_ = 3;
+        }
     }
-    if (icerik.find_first_not_of(" \t\r\n") == std::string_view::npos)
-        hata_ver(ad + " boş: içinde bir JSON değeri olmalı.");
+    Ch Peek() const { return *p_; }
+    Ch Take() {
+        const Ch c = *p_;
+        if (p_ != son_ && ++p_ == son_) doldur();
+        return c;
+    }
+    // Bytes read, the mark not counted.
+    std::size_t Tell() const { return once_ + static_cast<std::size_t>(p_ - tampon_) - bom_; }
+    // Whether what rapidjson took for the end is a NUL byte in the content.
+    bool nulde() const { return p_ != son_; }
 
-    constexpr unsigned bayraklar = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
+    // Writing is for parsing in place only.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+  private:
+    void doldur() {
+        once_ += static_cast<std::size_t>(son_ - tampon_);
+        const std::size_t n = oku_(tampon_, sizeof tampon_ - 1);
+        p_ = tampon_;
+        son_ = tampon_ + n;
+        *son_ = '\0';
+    }
+
+    const Parcalar& oku_;
+    char tampon_[std::size_t{1} << 16];
+    char* p_ = tampon_;
+    char* son_ = tampon_;
+    std::size_t once_ = 0, bom_ = 0;
+};
+
+}  // namespace
+
+Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const std::function<std::string()>& asli,
+                                  std::string_view dosya_adi) {
+    const std::string ad(dosya_adi);
+    constexpr unsigned bayraklar = rapidjson::kParseIterativeFlag |
                                    rapidjson::kParseValidateEncodingFlag |
                                    rapidjson::kParseNumbersAsStringsFlag;
+    Belge belge;
     rapidjson::Reader okuyucu;
-    rapidjson::InsituStringStream akis(tampon);
-    DerinlikSiniri<Belge> sinirli{belge};
+    auto akis = std::make_unique<ParcaAkisi>(oku);  // its buffer is too large for the stack
+    DerinlikSiniri sinirli{belge};
     auto uret = [&](Belge& hedef) {
         sinirli.belge = &hedef;
-        return !okuyucu.Parse<bayraklar>(akis, sinirli).IsError();
+        return !okuyucu.Parse<bayraklar>(*akis, sinirli).IsError();
     };
     belge.Populate(uret);
     // rapidjson takes a NUL byte for the end of its input: whatever follows
     // one would be dropped silently, so a NUL byte anywhere is an error.
-    const bool nul_ile_bitti = !okuyucu.HasParseError() && akis.Tell() < icerik.size();
-    if (okuyucu.HasParseError() || nul_ile_bitti) {
-        const std::string asil = asli();
-        icerik = asil;
-        if (icerik.substr(0, 3) == "\xEF\xBB\xBF") icerik.remove_prefix(3);
-        const std::size_t konum = nul_ile_bitti ? akis.Tell() : okuyucu.GetErrorOffset();
-        const auto [satir, sutun] = satir_ve_sutun(icerik, konum);
-        const std::string yer =
-            " (satır " + std::to_string(satir) + ", sütun " + std::to_string(sutun) + ")";
-        if (sinirli.asildi)
-            hata_ver(ad + " çok derin iç içe yapılar içeriyor" + yer + ": en çok " +
-                     std::to_string(en_derin_ic_ice) + " düzey okunur.");
-        const char* neden = konum < icerik.size() && icerik[konum] == '\0'
-                                ? "kaçışsız bir NUL baytı var"
-                            : sinirli.sonsuz ? ayristirma_nedeni(rapidjson::kParseErrorNumberTooBig)
-                                             : ayristirma_nedeni(okuyucu.GetParseErrorCode());
-        hata_ver(ad + " geçerli bir JSON değil" + yer + ": " + neden + ".");
-    }
-    return belge;
-}
+    const bool nul_ile_bitti = !okuyucu.HasParseError() && akis->nulde();
+    if (!okuyucu.HasParseError() && !nul_ile_bitti) return belge;
 
-// Room for `boyut` bytes and a NUL in the document's own memory. rapidjson's
-// SSE2 scanning reads whole aligned 16-byte blocks, so up to 15 bytes past the
-// NUL: those are allocated (and zero) too.
-char* belge_tamponu(Belge& belge, std::size_t boyut) {
-    constexpr std::size_t simd_payi = 16;
-    char* tampon = static_cast<char*>(belge.GetAllocator().Malloc(boyut + simd_payi));
-    if (!tampon) throw std::bad_alloc();
-    std::memset(tampon + boyut, 0, simd_payi);
-    return tampon;
+    if (okuyucu.GetParseErrorCode() == rapidjson::kParseErrorDocumentEmpty && !akis->nulde())
+        hata_ver(ad + " boş: içinde bir JSON değeri olmalı.");
+    const std::string asil = asli();
+    std::string_view icerik = asil;
+    if (icerik.substr(0, 3) == "\xEF\xBB\xBF") icerik.remove_prefix(3);
+    const std::size_t konum = nul_ile_bitti ? akis->Tell() : okuyucu.GetErrorOffset();
+    const auto [satir, sutun] = satir_ve_sutun(icerik, konum);
+    const std::string yer =
+        " (satır " + std::to_string(satir) + ", sütun " + std::to_string(sutun) + ")";
+    if (sinirli.asildi)
+        hata_ver(ad + " çok derin iç içe yapılar içeriyor" + yer + ": en çok " +
+                 std::to_string(en_derin_ic_ice) + " düzey okunur.");
+    const char* neden = konum < icerik.size() && icerik[konum] == '\0'
+                            ? "kaçışsız bir NUL baytı var"
+                        : sinirli.sonsuz ? ayristirma_nedeni(rapidjson::kParseErrorNumberTooBig)
+                                         : ayristirma_nedeni(okuyucu.GetParseErrorCode());
+    hata_ver(ad + " geçerli bir JSON değil" + yer + ": " + neden + ".");
 }
-
-}  // namespace
 
 Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi) {
-    Belge belge;
-    char* tampon = belge_tamponu(belge, icerik.size());
-    std::memcpy(tampon, icerik.data(), icerik.size());
-    return yerinde_ayristir(
-        std::move(belge), tampon, icerik.size(), [&] { return std::string(icerik); }, dosya_adi);
-}
-
-std::optional<Belge> belgeyi_yerinde_ayristir(std::size_t boyut,
-                                              const std::function<bool(char*)>& doldur,
-                                              const std::function<std::string()>& asli,
-                                              std::string_view dosya_adi) {
-    Belge belge;
-    char* tampon = belge_tamponu(belge, boyut);
-    if (!doldur(tampon)) return std::nullopt;
-    return yerinde_ayristir(std::move(belge), tampon, boyut, asli, dosya_adi);
+    const Parcalar oku = [&](char* hedef, std::size_t en_cok) {
+        const std::size_t n = std::min(en_cok, icerik.size());
+        std::memcpy(hedef, icerik.data(), n);
+        icerik.remove_prefix(n);
+        return n;
+    };
+    const std::string_view asil = icerik;
+    return belgeyi_parca_parca_ayristir(
+        oku, [&] { return std::string(asil); }, dosya_adi);
 }
 
 }  // namespace yanitor

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,14 +21,15 @@ inline constexpr unsigned en_derin_ic_ice = 1000;
 // VeritabaniHatasi.
 Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi = "veritabani.json");
 
-// The same for `boyut` bytes that `doldur` writes straight into the document's
-// own memory, where they are parsed in place: the texts then stay where they
-// were read instead of being copied one by one, which halves the time and the
-// memory a large file takes. Parsing changes the bytes, so on an error `asli`
-// gives the text again, for the message. None when `doldur` fails.
-std::optional<Belge> belgeyi_yerinde_ayristir(std::size_t boyut,
-                                              const std::function<bool(char*)>& doldur,
-                                              const std::function<std::string()>& asli,
-                                              std::string_view dosya_adi);
+// Hands the next piece of the content over: up to `en_cok` bytes into
+// `hedef`, fewer only at the end, where it returns 0.
+using Parcalar = std::function<std::size_t(char* hedef, std::size_t en_cok)>;
+
+// The same for content read a piece at a time, so that the whole of it is
+// never in memory: the document copies what it keeps, and the questions' texts
+// go one after another into blocks of their own. On an error `asli` gives the
+// whole content, for the message.
+Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const std::function<std::string()>& asli,
+                                  std::string_view dosya_adi);
 
 }  // namespace yanitor

@@ -60,25 +60,45 @@ double duz_oran(std::string_view a8, std::string_view b8) {
            static_cast<double>(a.size() + b.size());
 }
 
+namespace {
+
+// Keeps the best `en_cok` of the ratios handed to it, sorted, so that a
+// million candidates cost no sort.
+class Secilenler {
+  public:
+    Secilenler(std::size_t en_cok, double esik) : en_cok_(en_cok), esik_(esik) {}
+    void ekle(double oran, std::string_view metin) {
+        if (oran < esik_) return;
+        const std::pair<double, std::string_view> yeni{oran, metin};
+        secilen_.insert(std::upper_bound(secilen_.begin(), secilen_.end(), yeni, once), yeni);
+        if (secilen_.size() > en_cok_) secilen_.pop_back();
+    }
+    std::vector<std::string_view> sonuc() const {
+        std::vector<std::string_view> metinler;
+        for (const auto& s : secilen_) metinler.push_back(s.second);
+        return metinler;
+    }
+
+  private:
+    // Higher ratio first; on equal ratios the greater text in code-point
+    // order, which for UTF-8 is byte order.
+    static bool once(const std::pair<double, std::string_view>& x,
+                     const std::pair<double, std::string_view>& y) {
+        return x.first != y.first ? x.first > y.first : x.second > y.second;
+    }
+    std::size_t en_cok_;
+    double esik_;
+    std::vector<std::pair<double, std::string_view>> secilen_;
+};
+
+}  // namespace
+
 std::vector<std::string_view> en_iyiler(const std::vector<std::string_view>& adaylar,
                                         const std::vector<double>& oranlar, std::size_t en_cok,
                                         double esik) {
-    // Kept sorted while scanning, so a million candidates cost no sort.
-    std::vector<std::pair<double, std::string_view>> secilen;
-    const auto once = [](const auto& x, const auto& y) {
-        // Higher ratio first; on equal ratios the greater text in code-point
-        // order, which for UTF-8 is byte order.
-        return x.first != y.first ? x.first > y.first : x.second > y.second;
-    };
-    for (std::size_t i = 0; i < adaylar.size(); ++i) {
-        if (oranlar[i] < esik) continue;
-        const std::pair<double, std::string_view> yeni{oranlar[i], adaylar[i]};
-        secilen.insert(std::upper_bound(secilen.begin(), secilen.end(), yeni, once), yeni);
-        if (secilen.size() > en_cok) secilen.pop_back();
-    }
-    std::vector<std::string_view> sonuc;
-    for (const auto& s : secilen) sonuc.push_back(s.second);
-    return sonuc;
+    Secilenler secilen(en_cok, esik);
+    for (std::size_t i = 0; i < adaylar.size(); ++i) secilen.ekle(oranlar[i], adaylar[i]);
+    return secilen.sonuc();
 }
 
 std::vector<double> duz_oranlar(std::string_view soru,
@@ -106,6 +126,14 @@ std::vector<std::string_view> duz_tarama(std::string_view soru,
                                          const std::vector<std::string_view>& adaylar,
                                          std::size_t en_cok, double esik) {
     return en_iyiler(adaylar, taranan_oranlar(soru, adaylar), en_cok, esik);
+}
+
+std::vector<std::string_view> duz_tarama(std::string_view soru, const AdayListesi& adaylar,
+                                         std::size_t en_cok, double esik) {
+    Secilenler secilen(en_cok, esik);
+    for (std::size_t i = 0; i < adaylar.size(); ++i)
+        secilen.ekle(benzerlik_orani(adaylar[i], soru), adaylar[i]);
+    return secilen.sonuc();
 }
 
 }  // namespace yanitor

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "knowledge/candidates.h"
+
 namespace yanitor {
 
 // `metin` as code points, one by one, as siradaki_kod_noktasi decodes them.
@@ -37,6 +39,9 @@ std::vector<std::string_view> duz_yakinlar(std::string_view soru,
 // The plain scan: benzerlik_orani on every candidate, then ranked as above.
 std::vector<std::string_view> duz_tarama(std::string_view soru,
                                          const std::vector<std::string_view>& adaylar,
+                                         std::size_t en_cok, double esik);
+// The same over a kept candidate list, with nothing allocated per candidate.
+std::vector<std::string_view> duz_tarama(std::string_view soru, const AdayListesi& adaylar,
                                          std::size_t en_cok, double esik);
 
 }  // namespace yanitor
