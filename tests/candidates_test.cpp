@@ -53,9 +53,20 @@ TEST(AdayListesi, CountsDecodingStepsAndMarksMalformedTexts) {
         std::string metin;
         bool butun;
     } durumlar[] = {
-        {"", true},           {"kedi", true},       {"ağaç ışık", true}, {"😀 €", true},
-        {"\xC3", false},      {"a\x80" "b", false}, {"\xE2\x82" "a", false},
-        {"\xF5\x80\x80\x80", false}, {"\xC0\xA0", true},       {"\xE0\x81\xA2", false},
+        {"", true},
+        {"kedi", true},
+        {"ağaç ışık", true},
+        {"😀 €", true},
+        {"\xC3", false},
+        {"a\x80"
+         "b",
+         false},
+        {"\xE2\x82"
+         "a",
+         false},
+        {"\xF5\x80\x80\x80", false},
+        {"\xC0\xA0", true},
+        {"\xE0\x81\xA2", false},
         {"\xF0\x80\x81\xA1", false},
     };
     for (const auto& d : durumlar) {

@@ -6,9 +6,44 @@
 #include <utility>
 
 #include "knowledge/entries.h"
+#include "knowledge/written_form.h"
 
 namespace yanitor {
 namespace {
+
+// The content is read 64 KB at a time and the questions' texts are kept in
+// blocks of their own: whatever falls across a piece or a block, the document
+// is the one rapidjson makes of the whole text in memory. A question longer
+// than a block, a NUL escape, and "soru" members outside the entries are in
+// it too; the padding moves every piece boundary by a byte at a time.
+TEST(BelgeyiAyristir, PiecesAndQuestionBlocksGiveTheDocumentOfAWholeRead) {
+    std::string sorular;
+    for (int i = 0; i < 3000; ++i) {
+        sorular += R"({"soru": "Soru )" + std::to_string(i) +
+                   (i % 2 ? R"( \u00e7\u0131\u011f\u00fc\u015f\u00f6 ?")" : R"( çığüşö İ?")") +
+                   R"(, "cevap": "cevap )" + std::to_string(i) + R"("},)";
+    }
+    const std::string uzun(5 << 20, 'u');  // longer than a block
+    const std::string govde = R"("önce": {"soru": "değil", "iç": [{"soru": "o da değil"}]},
+        "sorular": [)" + sorular +
+                              R"({"soru": ")" + uzun + R"(", "cevap": 1},
+        {"soru": "a\u0000b", "cevap": "NUL"}, {"soru": {"soru": "iç"}}, {"soru": 7}, [],
+        {"cevap": "sorusuz", "soru": "sonda"}], "sonra": {"soru": "yine değil"})";
+    for (std::size_t dolgu = 0; dolgu < 8; ++dolgu) {
+        SCOPED_TRACE(dolgu);
+        std::string icerik(dolgu + 1, ' ');
+        icerik.front() = '{';
+        icerik += govde;
+        icerik += '}';
+        Deger::AllocatorType ayirici;
+        rapidjson::Document beklenen(&ayirici);
+        beklenen.Parse(icerik.data(), icerik.size());
+        ASSERT_FALSE(beklenen.HasParseError());
+        const Belge belge = belgeyi_ayristir(icerik);
+        EXPECT_EQ(tek_satirda(belge), tek_satirda(beklenen));
+        EXPECT_EQ(belge["sorular"][3001]["soru"].GetStringLength(), 3u);
+    }
+}
 
 TEST(BelgeyiAyristir, SkipsByteOrderMarkAndAcceptsCrLf) {
     const Belge belge = belgeyi_ayristir("\xEF\xBB\xBF{\r\n  \"sorular\": []\r\n}");

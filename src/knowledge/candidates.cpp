@@ -51,6 +51,15 @@ std::uint8_t AdayListesi::numarasi(char32_t kod) const {
     return bulunan == buyuk_numara_.end() ? 0 : bulunan->second;
 }
 
+Ozet AdayListesi::ozetle(std::string_view metin) const {
+    std::array<std::uint8_t, kova_sayisi> sayilar{};
+    for (std::size_t i = 0; i < metin.size();) {
+        std::uint8_t& sayi = sayilar[kovasi(numarasi(siradaki_kod_noktasi(metin, i)))];
+        sayi += sayi < Ozet::doymus;
+    }
+    return paketle(sayilar);
+}
+
 void AdayListesi::ekle(std::string_view metin) {
     std::array<std::uint8_t, kova_sayisi> sayilar{};
     std::uint32_t uzunluk = 0;

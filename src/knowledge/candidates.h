@@ -27,6 +27,7 @@ struct Ozet {
     static constexpr unsigned doymus = 15;
     std::array<std::uint8_t, kova_sayisi / 2> kovalar{};  // bucket 2k low, 2k + 1 high
     unsigned kova(std::size_t k) const { return (kovalar[k / 2] >> (k % 2 * 4)) & 0x0F; }
+    bool operator==(const Ozet&) const = default;
 };
 
 class AdayListesi {
@@ -58,6 +59,9 @@ class AdayListesi {
     bool butun(std::size_t i) const { return butun_[i]; }
     // The number of a character (0: none of its own).
     std::uint8_t numarasi(char32_t kod) const;
+    // The summary a candidate `metin` would have: equal texts have equal
+    // summaries.
+    Ozet ozetle(std::string_view metin) const;
 
   private:
     std::uint8_t numara(char32_t kod);
@@ -70,7 +74,7 @@ class AdayListesi {
     std::vector<std::uint32_t> uzunluklar_;
     std::vector<Ozet> ozetler_;
     std::vector<bool> butun_;
-    std::size_t harf_sayisi_ = 1;  // the numbers given so far, 0 included
+    std::size_t harf_sayisi_ = 1;                     // the numbers given so far, 0 included
     std::array<std::uint8_t, 0x800> kucuk_numara_{};  // numbers of code points below U+0800
     std::unordered_map<char32_t, std::uint8_t> buyuk_numara_;
 };

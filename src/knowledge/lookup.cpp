@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -161,11 +161,15 @@ class OrtakAltDizi {
                 for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci) sutun[ikinci << 8] = n;
             }
         }
-        // With rows of one word, the table holds the rows themselves: one
-        // load less at every step of the most common case.
+        // With rows of one word, a table holds the rows themselves: one load
+        // less at every step of the most common case. It is indexed by the
+        // byte and the low six bits of the next, all that a character of two
+        // bytes carries in its second, so it stays small enough for the
+        // processor's cache.
         if (kelime_ == 1) {
-            tek_satirlar_.resize(cift_.size());
-            for (std::size_t w = 0; w < cift_.size(); ++w) tek_satirlar_[w] = eslesme_[cift_[w]];
+            tek_satirlar_.resize(0x4000);
+            for (std::size_t w = 0; w < tek_satirlar_.size(); ++w)
+                tek_satirlar_[w] = eslesme_[cift_[(w & 0xFF) | (0x80 | (w >> 8)) << 8]];
         }
     }
 
@@ -186,8 +190,8 @@ class OrtakAltDizi {
     // depend on where the character before it ended, and the processor
     // fetches the bytes ahead of the steps. The text must be whole
     // (AdayListesi::butun). `ikinci` is the byte after p, or 0 at the end.
-    const std::uint64_t* satir(const unsigned char* p, unsigned ikinci) const {
-        return eslesme_.data() + std::size_t{cift_[p[0] | (ikinci << 8)]} * kelime_;
+    std::uint16_t satir_no(const unsigned char* p, unsigned ikinci) const {
+        return cift_[p[0] | (ikinci << 8)];
     }
     // Of eight bytes, those that begin a character.
     static std::size_t harf_baslari(const unsigned char* p) {
@@ -212,7 +216,7 @@ class OrtakAltDizi {
         bool sekiz_var() const { return son - p > 8; }
     };
     const std::uint64_t* tek_satir(const unsigned char* p, unsigned ikinci) const {
-        return tek_satirlar_.data() + (p[0] | (ikinci << 8));
+        return tek_satirlar_.data() + (p[0] | ((ikinci & 0x3F) << 8));
     }
     void adim(TekSatir& s, const std::uint64_t* e) const {
         const std::uint64_t u = s.v & *e;
@@ -223,8 +227,10 @@ class OrtakAltDizi {
         for (int k = 0; k < 8; ++k) adim(s, tek_satir(s.p + k, s.p[k + 1]));
         s.p += 8;
     }
+    // The bound is at least the characters still to come: worth working out
+    // only once they are fewer than needed.
     bool yetmez(const TekSatir& s) const {
-        return s.kalan != 0 && ust_sinir(&s.v, 1, s.kalan) < s.gereken;
+        return s.kalan != 0 && s.kalan < s.gereken && ust_sinir(&s.v, 1, s.kalan) < s.gereken;
     }
     std::size_t bitir(TekSatir& s) const {
         while (s.sekiz_var()) {
@@ -276,14 +282,18 @@ class OrtakAltDizi {
             const unsigned char* dur = p + std::min<std::size_t>(aralik, a.son - p);
             for (; p != dur; ++p) {
                 kalan -= (p[0] & 0xC0) != 0x80;
-                const std::uint64_t* e = satir(p, p + 1 < a.son ? p[1] : 0);
+                const std::uint16_t n = satir_no(p, p + 1 < a.son ? p[1] : 0);
+                // An empty row leaves the row as it is: with long rows,
+                // worth a branch.
+                if (N == 0 && n == 0) continue;
+                const std::uint64_t* e = eslesme_.data() + std::size_t{n} * kelime;
                 Elde elde;
                 for (std::size_t w = 0; w < kelime; ++w) {
                     const std::uint64_t x = v[w], u = x & e[w];
                     v[w] = elde.topla(x, u) | (x ^ u);
                 }
             }
-            if (kalan > 0 && ust_sinir(v, kelime, kalan) < gereken) return 0;
+            if (kalan > 0 && kalan < gereken && ust_sinir(v, kelime, kalan) < gereken) return 0;
         }
         return ust_sinir(v, kelime, 0);
     }
@@ -307,7 +317,7 @@ class OrtakAltDizi {
 
     const Sorgu& sorgu_;
     std::size_t kelime_;
-    std::vector<std::uint64_t> eslesme_;  // by row, then word
+    std::vector<std::uint64_t> eslesme_;                                     // by row, then word
     std::vector<std::uint16_t> cift_ = std::vector<std::uint16_t>(0x10000);  // rows by two bytes
     std::vector<std::uint64_t> tek_satirlar_;  // with one word: the rows by two bytes
     std::vector<std::uint64_t> satir_;
@@ -543,12 +553,16 @@ inline void onceden_getir(const char* p, std::size_t bayt) {
 
 // Candidates equal to the typed text score 1.0, which nothing else reaches:
 // a stored question is settled by this pass alone, which reads only the
-// lengths and the few texts of the same length. Returns their positions.
+// lengths, the summaries of the same length and the few texts with the same
+// summary too. Returns their positions.
 std::vector<std::uint32_t> esitleri_ekle(std::string_view soru, const AdayListesi& adaylar,
                                          EnIyiler& en_iyiler) {
     std::vector<std::uint32_t> esitler;
+    const Ozet ozet = adaylar.ozetle(soru);
     for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
-        if (adaylar.bayt(sira) != soru.size() || adaylar[sira] != soru) continue;
+        if (adaylar.bayt(sira) != soru.size() || adaylar.ozet(sira) != ozet ||
+            adaylar[sira] != soru)
+            continue;
         en_iyiler.ekle(1.0, adaylar[sira]);
         esitler.push_back(sira);
     }
@@ -584,7 +598,8 @@ class Sinirlar {
     }
 
     // From the text: M <= the longest common subsequence, since the blocks
-    // lie in the same order in both texts. For one candidate, or for two at once where that is faster.
+    // lie in the same order in both texts. For one candidate, or for two at
+    // once where that is faster.
     bool altdiziyle_gecebilir(std::uint32_t sira) {
         // A text with a malformed byte (never one from the file or the
         // window) goes straight to scoring.
@@ -598,8 +613,7 @@ class Sinirlar {
             return {altdiziyle_gecebilir(x), altdiziyle_gecebilir(y)};
         const std::size_t gx = (*gereken_)(adaylar_.uzunluk(x)),
                           gy = (*gereken_)(adaylar_.uzunluk(y));
-        const auto [sx, sy] =
-            altdizi_.tek_kelimeyle_iki(metin(x), gx, metin(y), gy);
+        const auto [sx, sy] = altdizi_.tek_kelimeyle_iki(metin(x), gx, metin(y), gy);
         return {sx >= gx, sy >= gy};
     }
 

@@ -132,10 +132,10 @@ struct DerinlikSiniri {
     SoruDeposu sorular;
     unsigned derinlik = 0;
     bool asildi = false;
-    bool sonsuz = false;  // a number beyond double range, read as inf or nan
-    bool sorular_adi = false;    // the last top-level member name was "sorular"
+    bool sonsuz = false;          // a number beyond double range, read as inf or nan
+    bool sorular_adi = false;     // the last top-level member name was "sorular"
     bool sorular_icinde = false;  // within that member's array
-    bool soru_adi = false;       // the last name in an entry of it was "soru"
+    bool soru_adi = false;        // the last name in an entry of it was "soru"
 
     explicit DerinlikSiniri(Belge& b) : belge(&b), sorular(b) {}
     bool ac() {
@@ -243,7 +243,7 @@ class ParcaAkisi {
 }  // namespace
 
 Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const std::function<std::string()>& asli,
-                                  std::string_view dosya_adi) {
+                                   std::string_view dosya_adi) {
     const std::string ad(dosya_adi);
     constexpr unsigned bayraklar = rapidjson::kParseIterativeFlag |
                                    rapidjson::kParseValidateEncodingFlag |

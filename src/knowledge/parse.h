@@ -30,6 +30,6 @@ using Parcalar = std::function<std::size_t(char* hedef, std::size_t en_cok)>;
 // go one after another into blocks of their own. On an error `asli` gives the
 // whole content, for the message.
 Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const std::function<std::string()>& asli,
-                                  std::string_view dosya_adi);
+                                   std::string_view dosya_adi);
 
 }  // namespace yanitor
