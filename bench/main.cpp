@@ -151,7 +151,8 @@ double yazma_tabani() {
 // every kind of question, rewrites it. Prints key=value lines.
 int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     const auto bas = Saat::now();
-    Belge veritabani = veritabanini_yukle();
+    DosyaDurumu durum;
+    Belge veritabani = veritabanini_yukle(durum);
     const double yukleme = saniye_gecti(bas);
     const auto liste_basi = Saat::now();
     AdayListesi adaylar = aday_listesi(veritabani);
@@ -202,15 +203,19 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
         }
     }
 
-    // A taught pair, then the whole file rewritten; three times. The peak
+    // A taught pair, then the file rewritten, as the window does it; four
+    // times. The first rewrite of a run writes the whole written form, the
+    // later ones copy the file they wrote and put the new entry in. The peak
     // memory is the program's, before the floors are measured.
     std::vector<double> yazma;
-    for (int k = 0; k < 3; ++k) {
+    double ilk_yazma = 0;
+    for (int k = 0; k < 4; ++k) {
         ogretilen_cifti_ekle(veritabani, adaylar, "Yeni öğretilen soru " + std::to_string(k) + "?",
                              "Yeni cevap.");
         const auto b = Saat::now();
-        veritabanina_yaz(veritabani);
-        yazma.push_back(saniye_gecti(b));
+        if (veritabanina_yaz(veritabani, durum) != Yazim::yazildi)
+            throw std::runtime_error("the file changed under the benchmark");
+        (k == 0 ? ilk_yazma : yazma.emplace_back()) = saniye_gecti(b);
     }
     const long tepe_kb = durum_kb("VmHWM");
     std::vector<double> yazma_tabanlari, okuma_tabanlari;
@@ -233,6 +238,7 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     std::cout << "farkli=" << farkli << "\n"
               << "bulunamayan=" << bulunamayan << "\n"
               << "yaz=" << ortanca(yazma) << "\n"
+              << "yaz_ilk=" << ilk_yazma << "\n"
               << "yazma_tabani=" << ortanca(yazma_tabanlari) << "\n"
               << "tepe_kb=" << tepe_kb << "\n";
     return 0;
@@ -363,9 +369,12 @@ void boyut_tablosu(std::size_t n, const std::map<std::string, double>& s) {
               sure_yaz(d("liste")) + ")",
           sure_yaz(yukle), "file read and passed over " + sure_yaz(d("okuma_tabani")),
           bicimle("%.1f×", yukle / d("okuma_tabani")), "≤ 4×");
-    satir("rewrite (`veritabanina_yaz`)", sure_yaz(d("yaz")),
+    satir("rewrite after a taught pair (`veritabanina_yaz`, median of 3)", sure_yaz(d("yaz")),
           "same bytes written with fsync " + sure_yaz(d("yazma_tabani")),
           bicimle("%.1f×", d("yaz") / d("yazma_tabani")), "≤ 2×");
+    satir("first rewrite of a run (the whole written form)", sure_yaz(d("yaz_ilk")),
+          "same bytes written with fsync " + sure_yaz(d("yazma_tabani")),
+          bicimle("%.1f×", d("yaz_ilk") / d("yazma_tabani")), "");
     const double tepe_mb = d("tepe_kb") * 1024 / 1e6, dosya_mb = d("dosya") / 1e6;
     satir("peak memory", bicimle("%.0f MB", tepe_mb), bicimle("the file %.0f MB", dosya_mb),
           bicimle("%.2f×", tepe_mb / dosya_mb), "≤ 1.5×");

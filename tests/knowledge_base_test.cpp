@@ -172,6 +172,37 @@ TEST_F(VeritabaninaYazTest, UnchangedFileIsWrittenFromMemory) {
     EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"a", "b"}));
 }
 
+// After a whole rewrite, the next ones of an unchanged file copy it and put
+// only the new entries in: the file must still be the whole written form of
+// the document, whatever stands around `sorular`, also across a hand edit
+// (which makes the next rewrite whole again).
+TEST_F(VeritabaninaYazTest, LaterRewritesOfAnUnchangedFileAreTheWholeWrittenForm) {
+    const std::string dosyalar[] = {
+        ilk_icerik(),
+        R"({"önce": [1, {"a": null}], "sorular": [{"soru": "eski", "cevap": {"x": [true]}}],)"
+        R"( "sonra": {"soru": "değil"}})",
+    };
+    for (const std::string& ilk : dosyalar) {
+        SCOPED_TRACE(ilk);
+        yaz("veritabani.json", ilk);
+        Pencere pencere;
+        const auto ogret_ve_bak = [&](const std::string& soru, Yazim beklenen) {
+            SCOPED_TRACE(soru);
+            EXPECT_EQ(pencere.ogret(soru, "cevap \"" + soru + "\"\n"), beklenen);
+            EXPECT_EQ(oku("veritabani.json"), yazili_bicim(pencere.belge));
+        };
+        ogret_ve_bak("bir", Yazim::yazildi);
+        ogret_ve_bak("iki ğüş 😀", Yazim::yazildi);
+        ogret_ve_bak("üç", Yazim::yazildi);
+        Belge elle = belgeyi_ayristir(oku("veritabani.json"));
+        ogretilen_cifti_ekle(elle, "elle", "eklendi");
+        yaz("veritabani.json", tek_satirda(elle));
+        ogret_ve_bak("dört", Yazim::yeniden_okundu);
+        ogret_ve_bak("beş", Yazim::yazildi);
+        EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+    }
+}
+
 TEST_F(VeritabaninaYazTest, EntryAppendedByHandSurvivesATeaching) {
     yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "1"}]})");
     Pencere pencere;

@@ -348,31 +348,6 @@ std::size_t OkunanDosya::oku(char* hedef, std::size_t en_cok) {
     return okunan;
 }
 
-std::string dosyayi_oku(const std::filesystem::path& yol) {
-    std::FILE* dosya = okumaya_ac(yol);
-    if (!dosya) hata_ver(errno);
-    // Read straight into a string of the file's size: no copies as it grows.
-    std::string icerik;
-    std::error_code boyut_hatasi;  // e.g. not a regular file: read as it comes
-    const auto boyut = std::filesystem::file_size(yol, boyut_hatasi);
-    if (!boyut_hatasi) icerik.resize(static_cast<std::size_t>(boyut));
-    std::size_t okunan = 0;
-    for (;;) {
-        if (okunan == icerik.size())
-            icerik.resize(std::max<std::size_t>(2 * icerik.size(), 1 << 16));
-        const std::size_t parca =
-            std::fread(icerik.data() + okunan, 1, icerik.size() - okunan, dosya);
-        if (parca == 0) break;
-        okunan += parca;
-    }
-    icerik.resize(okunan);
-    const bool hatali = std::ferror(dosya);
-    const int hata = errno;
-    std::fclose(dosya);
-    if (hatali) hata_ver(hata);
-    return icerik;
-}
-
 std::optional<DosyaKimligi> dosya_kimligi(const std::filesystem::path& yol) {
     return kimlik_oku(yol);
 }

@@ -56,9 +56,6 @@ class OkunanDosya {
     std::FILE* dosya_;
 };
 
-// The whole content of `yol`. Throws DosyaHatasi.
-std::string dosyayi_oku(const std::filesystem::path& yol);
-
 // Which file a path names, and how it looked: when two identities are equal,
 // nobody replaced or changed the file in between, as far as the file system
 // can tell (device and file number, size, modification time).

@@ -1,5 +1,7 @@
 #include "knowledge/knowledge_base.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -21,14 +23,6 @@ std::string gosterilen_ad() { return tam_yol(veritabani_yolu); }
     throw VeritabaniHatasi(gosterilen_ad() + " " + std::string(olmazsa) + ": " + e.what() + ".");
 }
 
-std::string veritabanini_oku(const std::filesystem::path& yol) {
-    try {
-        return dosyayi_oku(yol);
-    } catch (const DosyaHatasi& e) {
-        dosya_hatasi_ver("okunamadı", e);
-    }
-}
-
 // Reads and parses the file at `yol`, noting first which file it is: a change
 // made after that is seen by the next rewrite, at worst as a change that was
 // not one. The file is read a piece at a time, never whole.
@@ -38,7 +32,13 @@ Belge dosyadan_oku(const std::filesystem::path& yol, std::optional<DosyaKimligi>
         OkunanDosya dosya(yol);
         return belgeyi_parca_parca_ayristir(
             [&](char* hedef, std::size_t en_cok) { return dosya.oku(hedef, en_cok); },
-            [&] { return veritabanini_oku(yol); }, gosterilen_ad());
+            [&](const std::function<bool(std::string_view)>& al) {
+                OkunanDosya yeniden(yol);
+                std::string tampon(std::size_t{1} << 16, '\0');
+                while (const std::size_t n = yeniden.oku(tampon.data(), tampon.size()))
+                    if (!al({tampon.data(), n})) return;
+            },
+            gosterilen_ad());
     } catch (const DosyaHatasi& e) {
         dosya_hatasi_ver("okunamadı", e);
     }
@@ -81,9 +81,54 @@ Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge&
     return diskteki;
 }
 
-void yazili_bicimini_yaz(const std::filesystem::path& yol, const Belge& belge) {
-    atomik_yaz(yol,
-               [&](const Bosaltici& bosalt) { yazili_bicimde_yaz(belge, satir_sonu, bosalt); });
+// Writes the whole written form; returns where the entries taught next go.
+std::optional<std::uint64_t> yazili_bicimini_yaz(const std::filesystem::path& yol,
+                                                 const Belge& belge) {
+    std::optional<std::uint64_t> ekleme_yeri;
+    atomik_yaz(yol, [&](const Bosaltici& bosalt) {
+        if (const Deger* sorular = sorular_dizisi(belge)) {
+            ekleme_yeri = yazili_bicimde_yaz(belge, satir_sonu, bosalt, *sorular);
+        } else {
+            yazili_bicimde_yaz(belge, satir_sonu, bosalt);
+        }
+    });
+    return ekleme_yeri;
+}
+
+// Hands over the next `n` bytes of `dosya` (all the rest for none), through
+// `tampon`.
+void aktar(OkunanDosya& dosya, std::optional<std::uint64_t> n, std::string& tampon,
+           const Bosaltici& bosalt) {
+    for (std::uint64_t kalan = n.value_or(UINT64_MAX); kalan > 0;) {
+        const std::size_t okunan = dosya.oku(
+            tampon.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kalan, tampon.size())));
+        if (okunan == 0) {
+            if (n) throw DosyaHatasi("dosya okunurken kısaldı");
+            return;
+        }
+        bosalt({tampon.data(), okunan});
+        kalan -= okunan;
+    }
+}
+
+// The file as this run last wrote it, with the entries of `sorular` from
+// `bas` on put in where the next entries go, in the written form: the same
+// bytes a whole rewrite makes, without writing every entry again. Returns
+// where the entries taught after these go.
+std::uint64_t ekleyerek_yaz(const std::filesystem::path& yol, const Deger& sorular, std::size_t bas,
+                            std::uint64_t ekleme_yeri) {
+    std::uint64_t yeni_yer = ekleme_yeri;
+    atomik_yaz(yol, [&](const Bosaltici& bosalt) {
+        OkunanDosya eski(yol);
+        std::string tampon(std::size_t{1} << 20, '\0');
+        aktar(eski, ekleme_yeri, tampon, bosalt);
+        // The entries of `sorular` stand two levels deep: in the top-level
+        // object, in its array.
+        yeni_yer = ekleme_yeri + ogeleri_yaz(sorular, static_cast<rapidjson::SizeType>(bas), 2,
+                                             satir_sonu, bosalt);
+        aktar(eski, std::nullopt, tampon, bosalt);
+    });
+    return yeni_yer;
 }
 
 // Runs one rewrite under the file's lock, with its failures as the user reads
@@ -134,7 +179,7 @@ Belge veritabanini_yukle(DosyaDurumu& durum) {
     }
     std::optional<DosyaKimligi> kimlik;
     Belge belge = dosyadan_oku(yol, kimlik);
-    durum = {kimlik, kayit_sayisi(belge)};
+    durum = {kimlik, kayit_sayisi(belge), std::nullopt};
     return belge;
 }
 
@@ -148,12 +193,23 @@ Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum) {
     return kilit_altinda_yaz(yol, [&] {
         std::error_code hata;
         std::optional<Belge> birlesik;
-        if (dosya_kimligi(yol) != durum.kimlik &&
-            std::filesystem::exists(std::filesystem::symlink_status(yol, hata)))
-            birlesik = degismis_dosyayla_birlestir(yol, veriler, durum.diskteki_kayit);
+        const std::optional<DosyaKimligi> kimlik = dosya_kimligi(yol);
+        const bool degismis = kimlik != durum.kimlik &&
+                              std::filesystem::exists(std::filesystem::symlink_status(yol, hata));
+        // Unchanged since this run wrote it whole: only the new entries are
+        // written out, the rest is copied from the file.
+        const Deger* sorular = sorular_dizisi(veriler);
+        if (kimlik && kimlik == durum.kimlik && durum.ekleme_yeri && sorular) {
+            const std::uint64_t yer =
+                ekleyerek_yaz(yol, *sorular, durum.diskteki_kayit, *durum.ekleme_yeri);
+            const DosyaDurumu yeni{dosya_kimligi(yol), sorular->Size(), yer};
+            durum = yeni;
+            return Yazim::yazildi;
+        }
+        if (degismis) birlesik = degismis_dosyayla_birlestir(yol, veriler, durum.diskteki_kayit);
         const Belge& yazilacak = birlesik ? *birlesik : veriler;
-        yazili_bicimini_yaz(yol, yazilacak);
-        const DosyaDurumu yeni{dosya_kimligi(yol), kayit_sayisi(yazilacak)};
+        const std::optional<std::uint64_t> yer = yazili_bicimini_yaz(yol, yazilacak);
+        const DosyaDurumu yeni{dosya_kimligi(yol), kayit_sayisi(yazilacak), yer};
         durum = yeni;
         if (!birlesik) return Yazim::yazildi;
         veriler = std::move(*birlesik);

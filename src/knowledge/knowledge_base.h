@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,10 +23,13 @@ std::string ilk_icerik();
 
 // What a run knows of the file behind its document: which file it last read
 // or wrote, and how many entries of `sorular` that file holds. The entries
-// after those were taught since and are not on disk yet.
+// after those were taught since and are not on disk yet. When this run wrote
+// the file whole, also the byte where further entries go: the next rewrite
+// of an unchanged file then copies the file and puts only the new entries in.
 struct DosyaDurumu {
     std::optional<DosyaKimligi> kimlik;
     std::size_t diskteki_kayit = 0;
+    std::optional<std::uint64_t> ekleme_yeri;
 };
 
 // Makes sure veritabani.json exists (creating it with the initial content),

@@ -57,18 +57,36 @@ const char* ayristirma_nedeni(rapidjson::ParseErrorCode kod) {
     }
 }
 
-// 1-based line, and column in characters, of a byte offset.
-std::pair<std::size_t, std::size_t> satir_ve_sutun(std::string_view metin, std::size_t konum) {
-    konum = std::min(konum, metin.size());
-    const std::string_view once = metin.substr(0, konum);
-    std::size_t satir = 1, satir_basi = 0;
-    for (std::size_t i = 0; i < once.size(); ++i) {
-        if (once[i] == '\n') {
-            ++satir;
-            satir_basi = i + 1;
+// Where a byte offset of the content (a byte-order mark not counted) stands:
+// the 1-based line, the column in characters, and whether the byte there is
+// a NUL. Found by reading the content again up to there, so that an error
+// near the start of a huge file costs nothing.
+struct Yer {
+    std::size_t satir = 1, sutun = 1;
+    bool nul = false;
+};
+Yer yerini_bul(const YenidenOku& oku, std::size_t konum) {
+    Yer yer;
+    std::size_t gecen = 0;
+    bool ilk = true;
+    oku([&](std::string_view parca) {
+        if (ilk && parca.substr(0, 3) == "\xEF\xBB\xBF") parca.remove_prefix(3);
+        ilk = false;
+        for (const char c : parca) {
+            if (gecen++ == konum) {
+                yer.nul = c == '\0';
+                return false;
+            }
+            if (c == '\n') {
+                ++yer.satir;
+                yer.sutun = 1;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                ++yer.sutun;
+            }
         }
-    }
-    return {satir, kod_noktasi_sayisi(once.substr(satir_basi)) + 1};
+        return true;
+    });
+    return yer;
 }
 
 // Where the first significant digit of a JSON number stands, as a power of
@@ -242,7 +260,7 @@ class ParcaAkisi {
 
 }  // namespace
 
-Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const std::function<std::string()>& asli,
+Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const YenidenOku& asli,
                                    std::string_view dosya_adi) {
     const std::string ad(dosya_adi);
     constexpr unsigned bayraklar = rapidjson::kParseIterativeFlag |
@@ -264,18 +282,14 @@ Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const std::function<std:
 
     if (okuyucu.GetParseErrorCode() == rapidjson::kParseErrorDocumentEmpty && !akis->nulde())
         hata_ver(ad + " boş: içinde bir JSON değeri olmalı.");
-    const std::string asil = asli();
-    std::string_view icerik = asil;
-    if (icerik.substr(0, 3) == "\xEF\xBB\xBF") icerik.remove_prefix(3);
     const std::size_t konum = nul_ile_bitti ? akis->Tell() : okuyucu.GetErrorOffset();
-    const auto [satir, sutun] = satir_ve_sutun(icerik, konum);
-    const std::string yer =
-        " (satır " + std::to_string(satir) + ", sütun " + std::to_string(sutun) + ")";
+    const Yer bulunan = yerini_bul(asli, konum);
+    const std::string yer = " (satır " + std::to_string(bulunan.satir) + ", sütun " +
+                            std::to_string(bulunan.sutun) + ")";
     if (sinirli.asildi)
         hata_ver(ad + " çok derin iç içe yapılar içeriyor" + yer + ": en çok " +
                  std::to_string(en_derin_ic_ice) + " düzey okunur.");
-    const char* neden = konum < icerik.size() && icerik[konum] == '\0'
-                            ? "kaçışsız bir NUL baytı var"
+    const char* neden = bulunan.nul      ? "kaçışsız bir NUL baytı var"
                         : sinirli.sonsuz ? ayristirma_nedeni(rapidjson::kParseErrorNumberTooBig)
                                          : ayristirma_nedeni(okuyucu.GetParseErrorCode());
     hata_ver(ad + " geçerli bir JSON değil" + yer + ": " + neden + ".");
@@ -290,7 +304,7 @@ Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi) {
     };
     const std::string_view asil = icerik;
     return belgeyi_parca_parca_ayristir(
-        oku, [&] { return std::string(asil); }, dosya_adi);
+        oku, [&](const std::function<bool(std::string_view)>& al) { al(asil); }, dosya_adi);
 }
 
 }  // namespace yanitor

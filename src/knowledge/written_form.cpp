@@ -1,6 +1,7 @@
 #include "knowledge/written_form.h"
 
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "knowledge/utf8.h"
@@ -8,10 +9,11 @@
 namespace yanitor {
 namespace {
 
-// Collects output and hands it on in large pieces.
+// Collects output and hands it on in large pieces, counting what it handed.
 struct Cikti {
     const Bosaltici& bosalt;
     std::string tampon;
+    std::size_t verilen = 0;
 
     void ekle(std::string_view parca) {
         tampon.append(parca);
@@ -20,8 +22,10 @@ struct Cikti {
     void ekle(char c) { tampon.push_back(c); }
     void bitir() {
         if (!tampon.empty()) bosalt(std::string_view(tampon));
+        verilen += tampon.size();
         tampon.clear();
     }
+    std::size_t boyut() const { return verilen + tampon.size(); }
 };
 
 constexpr char onaltilik[] = "0123456789abcdef";
@@ -171,7 +175,11 @@ std::string_view metin_gorunumu(const Deger& d) { return {d.GetString(), d.GetSt
 
 // Writes without recursion: a document nested a hundred thousand levels deep
 // must not overflow the stack. `satir` empty means everything on one line.
-void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool ascii) {
+// `kok` stands `taban` levels deep. When `izlenen` is an array within `kok`,
+// `izlenen_sonu` is set to where the written form of its last element ends.
+void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool ascii,
+               std::size_t taban = 0, const Deger* izlenen = nullptr,
+               std::size_t* izlenen_sonu = nullptr) {
     struct Kap {
         const Deger* deger;
         rapidjson::SizeType sira;
@@ -179,7 +187,7 @@ void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool asci
     std::vector<Kap> yigin;
     const auto satir_ac = [&](std::size_t duzey) {
         cikti.ekle(satir);
-        for (std::size_t k = 0; k < duzey; ++k) cikti.ekle("  ");
+        for (std::size_t k = 0; k < taban + duzey; ++k) cikti.ekle("  ");
     };
     const auto yaz = [&](const Deger& d) {
         switch (d.GetType()) {
@@ -222,6 +230,7 @@ void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool asci
         const bool nesne = ust.deger->IsObject();
         const rapidjson::SizeType boyut = nesne ? ust.deger->MemberCount() : ust.deger->Size();
         if (ust.sira == boyut) {
+            if (ust.deger == izlenen) *izlenen_sonu = cikti.boyut();
             yigin.pop_back();
             if (!satir.empty()) satir_ac(yigin.size());
             cikti.ekle(nesne ? '}' : ']');
@@ -261,6 +270,30 @@ void yazili_bicimde_yaz(const Deger& deger, std::string_view satir, const Bosalt
     cikti.tampon.reserve(1u << 21);
     deger_yaz(cikti, deger, satir, true);
     cikti.bitir();
+}
+
+std::optional<std::size_t> yazili_bicimde_yaz(const Deger& deger, std::string_view satir,
+                                              const Bosaltici& bosalt, const Deger& dizi) {
+    Cikti cikti{bosalt, {}};
+    cikti.tampon.reserve(1u << 21);
+    std::size_t sonu = 0;
+    deger_yaz(cikti, deger, satir, true, 0, &dizi, &sonu);
+    cikti.bitir();
+    if (sonu == 0) return std::nullopt;
+    return sonu;
+}
+
+std::size_t ogeleri_yaz(const Deger& dizi, rapidjson::SizeType bas, std::size_t duzey,
+                        std::string_view satir, const Bosaltici& bosalt) {
+    Cikti cikti{bosalt, {}};
+    for (rapidjson::SizeType i = bas; i < dizi.Size(); ++i) {
+        cikti.ekle(',');
+        cikti.ekle(satir);
+        for (std::size_t k = 0; k < duzey; ++k) cikti.ekle("  ");
+        deger_yaz(cikti, dizi[i], satir, true, duzey);
+    }
+    cikti.bitir();
+    return cikti.verilen;
 }
 
 std::string tek_satirda(const Deger& deger) { return metne_yaz(deger, {}, false); }

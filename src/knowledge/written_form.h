@@ -3,6 +3,8 @@
 // break; and the one-line form in which a non-text answer is shown.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,19 @@ std::string yazili_bicim(const Deger& deger, std::string_view satir_sonu = yanit
 // The same, handed to `bosalt` in pieces of about a megabyte, so that a large
 // knowledge base is never held twice in memory.
 void yazili_bicimde_yaz(const Deger& deger, std::string_view satir_sonu, const Bosaltici& bosalt);
+
+// The same, and where the written form of `dizi`, a non-empty array within
+// `deger`, ends its last element: where ogeleri_yaz's output goes to add
+// elements. None when `dizi` is empty or not within `deger`.
+std::optional<std::size_t> yazili_bicimde_yaz(const Deger& deger, std::string_view satir_sonu,
+                                              const Bosaltici& bosalt, const Deger& dizi);
+
+// What the written form of the array `dizi`, standing `duzey` levels deep,
+// has after its first `bas` elements and before its closing: each further
+// element after a comma, a line break and its indentation. Returns the bytes
+// handed to `bosalt`.
+std::size_t ogeleri_yaz(const Deger& dizi, rapidjson::SizeType bas, std::size_t duzey,
+                        std::string_view satir_sonu, const Bosaltici& bosalt);
 
 // One line of JSON with the characters from U+0080 on kept as they are.
 std::string tek_satirda(const Deger& deger);

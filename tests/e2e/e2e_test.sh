@@ -176,18 +176,18 @@ case "$senaryo" in
     [ "$(cat veritabani.json)" = $'{\n  "sorular": [' ] || hata "file changed"
     ;;
 
-  out-of-memory)
-    # A knowledge base far larger than memory (a sparse file, taking no
-    # room): reading it fails for want of memory, which is told like any
-    # other start-up failure.
+  huge-file)
+    # A file far larger than memory (a sparse one, taking no room, all NUL
+    # bytes): the file is read a piece at a time, so it is refused as soon as
+    # its first byte is read, like any other file that is not JSON.
     truncate -s 1T veritabani.json
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_may_return_null=1"
     baslat
     d=$(pencere 'Hata') || hata "no error dialog ($(cat stderr.log))"
     xdotool windowactivate --sync "$d"
     xdotool key Return
     bitmesini_bekle 1
-    grep -q 'Yanitor başlatılamadı: yeterli bellek yok' stderr.log || hata "stderr: $(cat stderr.log)"
+    grep -q 'veritabani.json geçerli bir JSON değil (satır 1, sütun 1): kaçışsız bir NUL baytı var' stderr.log ||
+      hata "stderr: $(cat stderr.log)"
     ;;
 
   no-display)
