@@ -538,17 +538,6 @@ inline std::size_t kova_siniri(const Ozet& ozet, const KovaSayilari& b) {
 #endif
 }
 
-// Asks for a text to be fetched into the cache ahead of its use.
-inline void onceden_getir(const char* p, std::size_t bayt) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-    if (bayt > 64) __builtin_prefetch(p + 64);
-#else
-    (void)p;
-    (void)bayt;
-#endif
-}
-
 // --- The stages of the search, in the order they run. ---
 
 // Candidates equal to the typed text score 1.0, which nothing else reaches:
@@ -642,28 +631,10 @@ void adaylari_tara(const Sorgu& sorgu, const AdayListesi& adaylar,
         en_iyiler.ekle(eslestirici.oranla(adaylar[sira]), adaylar[sira]);
         sinirlar.bar(en_iyiler.gecilecek());
     };
-    // Candidates past the summary's bounds wait here, their texts being
-    // fetched from memory meanwhile, before the subsequence bound reads
-    // them: two at a time where that is faster. Taking them a few places
-    // late only means a bar that is a little lower than it could be.
-    constexpr std::size_t bekleme = 16;
-    std::array<std::uint32_t, bekleme> bekleyenler;
-    std::size_t bas = 0, bekleyen = 0;
-    const auto sinirla = [&] {
-        if (sinirlar.ikiser() && bekleyen >= 2) {
-            const std::uint32_t x = bekleyenler[bas], y = bekleyenler[(bas + 1) % bekleme];
-            bas = (bas + 2) % bekleme;
-            bekleyen -= 2;
-            const auto [ilk, ikinci] = sinirlar.altdiziyle_gecebilir(x, y);
-            if (ilk) puanla(x);
-            if (ikinci) puanla(y);
-        } else {
-            const std::uint32_t x = bekleyenler[bas];
-            bas = (bas + 1) % bekleme;
-            --bekleyen;
-            if (sinirlar.altdiziyle_gecebilir(x)) puanla(x);
-        }
-    };
+    // A candidate past the summary's bounds, waiting for a second one to
+    // take the subsequence bound with.
+    constexpr std::uint32_t yok = ~std::uint32_t{0};
+    std::uint32_t bekleyen = yok;
     auto siradaki_esit = esitler.begin();
     for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
         if (siradaki_esit != esitler.end() && *siradaki_esit == sira) {
@@ -671,11 +642,18 @@ void adaylari_tara(const Sorgu& sorgu, const AdayListesi& adaylar,
             continue;
         }
         if (!sinirlar.ozetle_gecebilir(sira)) continue;
-        onceden_getir(adaylar.veri(sira), adaylar.bayt(sira));
-        bekleyenler[(bas + bekleyen++) % bekleme] = sira;
-        if (bekleyen == bekleme) sinirla();
+        if (!sinirlar.ikiser()) {
+            if (sinirlar.altdiziyle_gecebilir(sira)) puanla(sira);
+        } else if (bekleyen == yok) {
+            bekleyen = sira;
+        } else {
+            const auto [ilk, ikinci] = sinirlar.altdiziyle_gecebilir(bekleyen, sira);
+            if (ilk) puanla(bekleyen);
+            if (ikinci) puanla(sira);
+            bekleyen = yok;
+        }
     }
-    while (bekleyen > 0) sinirla();
+    if (bekleyen != yok && sinirlar.altdiziyle_gecebilir(bekleyen)) puanla(bekleyen);
 }
 
 }  // namespace
