@@ -1,4 +1,4 @@
-// Files as the platform has them: reads a piece at a time, atomic replacement
+// Files as the platform has them: reads a piece at a time, atomic replacement and
 // text files with the platform's line ends. The one place that knows how
 // Windows and POSIX differ in handling files.
 #pragma once
