@@ -45,6 +45,20 @@ TEST(BelgeyiAyristir, PiecesAndQuestionBlocksGiveTheDocumentOfAWholeRead) {
     }
 }
 
+// The lookup reads the questions of many entries at each turn: they lie one
+// after another, whatever else the entries hold.
+TEST(BelgeyiAyristir, QuestionsLieOneAfterAnother) {
+    const Belge belge = belgeyi_ayristir(
+        R"({"sorular": [{"soru": "bir", "kaynak": [1, [2]], "cevap": "x"},)"
+        R"( {"cevap": {"soru": "iç"}, "soru": "iki"}, {"soru": "üç", "cevap": "y"}]})");
+    const Deger& sorular = belge["sorular"];
+    for (rapidjson::SizeType i = 0; i + 1 < sorular.Size(); ++i) {
+        SCOPED_TRACE(i);
+        const Deger& bu = sorular[i]["soru"];
+        EXPECT_EQ(sorular[i + 1]["soru"].GetString(), bu.GetString() + bu.GetStringLength() + 1);
+    }
+}
+
 TEST(BelgeyiAyristir, SkipsByteOrderMarkAndAcceptsCrLf) {
     const Belge belge = belgeyi_ayristir("\xEF\xBB\xBF{\r\n  \"sorular\": []\r\n}");
     EXPECT_TRUE(belge["sorular"].IsArray());

@@ -204,7 +204,7 @@ struct DerinlikSiniri {
         return belge->EndObject(n);
     }
     bool StartArray() {
-        sorular_icinde = derinlik == 1 && sorular_adi;
+        if (derinlik == 1) sorular_icinde = sorular_adi;
         return ac() && belge->StartArray();
     }
     bool EndArray(rapidjson::SizeType n) {
