@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
-#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -43,7 +41,7 @@ struct Sorgu {
     // The number of the character at p, advancing p past it (son: the
     // text's end). ASCII and two-byte characters (the Turkish letters) are
     // decoded here directly, with no branch on which of the two comes next:
-    // this runs for every character of every candidate bounded or scored.
+    // this runs for every character of every candidate scored.
     // It steps as siradaki_kod_noktasi does, so a text takes as many steps
     // as AdayListesi::uzunluk says.
     Kimlik siradaki_kimlik(const char*& p, const char* son) const {
@@ -195,10 +193,7 @@ class OrtakAltDizi {
     }
     // Of eight bytes, those that begin a character.
     static std::size_t harf_baslari(const unsigned char* p) {
-        std::uint64_t sekiz;
-        std::memcpy(&sekiz, p, 8);
-        const std::uint64_t devam = (sekiz & ~(sekiz << 1) & 0x8080808080808080ull) >> 7;
-        return 8 - static_cast<std::size_t>((devam * 0x0101010101010101ull) >> 56);
+        return 8 - sekizdeki_devam_baytlari(p);
     }
 
     // A row of one word, eight bytes between checks: the most common case

@@ -2,6 +2,8 @@
 // counted in code points, so texts are decoded once and worked on as char32_t.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,16 @@ namespace yanitor {
 // Number of code points, counted without decoding: every byte that is not a
 // continuation byte starts a character.
 std::size_t kod_noktasi_sayisi(std::string_view metin);
+
+// Of the eight bytes at `p`, the continuation bytes: a continuation byte has
+// its top bit set and the next one clear; one bit per byte, at its top,
+// summed by a multiplication.
+inline std::size_t sekizdeki_devam_baytlari(const void* p) {
+    std::uint64_t sekiz;
+    std::memcpy(&sekiz, p, 8);
+    const std::uint64_t bitler = (sekiz & ~(sekiz << 1) & 0x8080808080808080ull) >> 7;
+    return static_cast<std::size_t>((bitler * 0x0101010101010101ull) >> 56);
+}
 
 // Decodes one character starting at `metin[i]` and advances `i` past it. The
 // input is expected to be UTF-8 that a JSON parser or Tcl has already checked;
