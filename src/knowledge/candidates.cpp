@@ -21,15 +21,15 @@ AdayListesi::AdayListesi(const std::vector<std::string_view>& metinler) {
 }
 
 void AdayListesi::reserve(std::size_t n) {
-    metinler_.reserve(n);
-    baytlar_.reserve(n);
-    uzunluklar_.reserve(n);
-    ozetler_.reserve(n);
+    const std::size_t payli = n + n / 8 + 16;
+    metinler_.reserve(payli);
+    baytlar_.reserve(payli);
+    uzunluklar_.reserve(payli);
+    ozetler_.reserve(payli);
 }
 
 void AdayListesi::yer_ac() {
-    if (metinler_.size() < metinler_.capacity()) return;
-    reserve(metinler_.size() + metinler_.size() / 8 + 16);
+    if (metinler_.size() == metinler_.capacity()) reserve(metinler_.size());
 }
 
 std::uint8_t AdayListesi::numara(char32_t kod) {

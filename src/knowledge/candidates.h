@@ -39,8 +39,9 @@ class AdayListesi {
     AdayListesi() = default;
     explicit AdayListesi(const std::vector<std::string_view>& metinler);
 
-    // Room for `n` candidates in all. Room that is never used costs address
-    // space only: a large block's pages are not in memory until written.
+    // Room for `n` candidates in all, and an eighth more for those that a
+    // run adds: room that is never used costs address space only, since a
+    // large block's pages are not in memory until written.
     void reserve(std::size_t n);
     // A new candidate at the end.
     void ekle(std::string_view metin);
@@ -65,8 +66,9 @@ class AdayListesi {
 
   private:
     std::uint8_t numara(char32_t kod);
-    // Before a vector fills up: grown by an eighth, not doubled, so that a
-    // taught pair never makes a million-entry list take twice its room.
+    // Before a vector fills up: grown by an eighth (reserve), not doubled,
+    // so that a taught pair never makes a million-entry list take twice its
+    // room.
     void yer_ac();
 
     std::vector<const char*> metinler_;

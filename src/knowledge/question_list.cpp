@@ -4,10 +4,7 @@ namespace yanitor {
 
 AdayListesi aday_listesi(const Belge& veritabani) {
     AdayListesi liste;
-    // Room for the questions to be taught in this run as well, up to an
-    // eighth more: the room not used is not in memory.
-    if (const Deger* sorular = sorular_dizisi(veritabani))
-        liste.reserve(sorular->Size() + sorular->Size() / 8 + 16);
+    if (const Deger* sorular = sorular_dizisi(veritabani)) liste.reserve(sorular->Size());
     sorulari_gez(veritabani, [&](std::string_view soru) { liste.ekle(soru); });
     return liste;
 }
