@@ -86,11 +86,7 @@ std::optional<std::uint64_t> yazili_bicimini_yaz(const std::filesystem::path& yo
                                                  const Belge& belge) {
     std::optional<std::uint64_t> ekleme_yeri;
     atomik_yaz(yol, [&](const Bosaltici& bosalt) {
-        if (const Deger* sorular = sorular_dizisi(belge)) {
-            ekleme_yeri = yazili_bicimde_yaz(belge, satir_sonu, bosalt, *sorular);
-        } else {
-            yazili_bicimde_yaz(belge, satir_sonu, bosalt);
-        }
+        ekleme_yeri = yazili_bicimde_yaz(belge, satir_sonu, bosalt, sorular_dizisi(belge));
     });
     return ekleme_yeri;
 }

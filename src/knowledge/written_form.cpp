@@ -20,6 +20,12 @@ struct Cikti {
         if (tampon.size() >= (1u << 20)) bitir();
     }
     void ekle(char c) { tampon.push_back(c); }
+    // A line break (none with `satir` empty) and the indentation of `duzey`.
+    void satir_ac(std::string_view satir, std::size_t duzey) {
+        if (satir.empty()) return;
+        ekle(satir);
+        for (std::size_t k = 0; k < duzey; ++k) ekle("  ");
+    }
     void bitir() {
         if (!tampon.empty()) bosalt(std::string_view(tampon));
         verilen += tampon.size();
@@ -185,10 +191,7 @@ void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool asci
         rapidjson::SizeType sira;
     };
     std::vector<Kap> yigin;
-    const auto satir_ac = [&](std::size_t duzey) {
-        cikti.ekle(satir);
-        for (std::size_t k = 0; k < taban + duzey; ++k) cikti.ekle("  ");
-    };
+    const auto satir_ac = [&](std::size_t duzey) { cikti.satir_ac(satir, taban + duzey); };
     const auto yaz = [&](const Deger& d) {
         switch (d.GetType()) {
             case rapidjson::kNullType:
@@ -232,12 +235,12 @@ void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool asci
         if (ust.sira == boyut) {
             if (ust.deger == izlenen) *izlenen_sonu = cikti.boyut();
             yigin.pop_back();
-            if (!satir.empty()) satir_ac(yigin.size());
+            satir_ac(yigin.size());
             cikti.ekle(nesne ? '}' : ']');
             continue;
         }
         if (ust.sira > 0) cikti.ekle(satir.empty() ? ", " : ",");
-        if (!satir.empty()) satir_ac(yigin.size());
+        satir_ac(yigin.size());
         const rapidjson::SizeType sira = ust.sira++;
         if (nesne) {
             const auto& uye = ust.deger->MemberBegin()[sira];
@@ -265,19 +268,12 @@ std::string yazili_bicim(const Deger& deger, std::string_view satir) {
     return metne_yaz(deger, satir, true);
 }
 
-void yazili_bicimde_yaz(const Deger& deger, std::string_view satir, const Bosaltici& bosalt) {
-    Cikti cikti{bosalt, {}};
-    cikti.tampon.reserve(1u << 21);
-    deger_yaz(cikti, deger, satir, true);
-    cikti.bitir();
-}
-
 std::optional<std::size_t> yazili_bicimde_yaz(const Deger& deger, std::string_view satir,
-                                              const Bosaltici& bosalt, const Deger& dizi) {
+                                              const Bosaltici& bosalt, const Deger* dizi) {
     Cikti cikti{bosalt, {}};
     cikti.tampon.reserve(1u << 21);
     std::size_t sonu = 0;
-    deger_yaz(cikti, deger, satir, true, 0, &dizi, &sonu);
+    deger_yaz(cikti, deger, satir, true, 0, dizi, &sonu);
     cikti.bitir();
     if (sonu == 0) return std::nullopt;
     return sonu;
@@ -288,8 +284,7 @@ std::size_t ogeleri_yaz(const Deger& dizi, rapidjson::SizeType bas, std::size_t 
     Cikti cikti{bosalt, {}};
     for (rapidjson::SizeType i = bas; i < dizi.Size(); ++i) {
         cikti.ekle(',');
-        cikti.ekle(satir);
-        for (std::size_t k = 0; k < duzey; ++k) cikti.ekle("  ");
+        cikti.satir_ac(satir, duzey);
         deger_yaz(cikti, dizi[i], satir, true, duzey);
     }
     cikti.bitir();

@@ -17,14 +17,11 @@ namespace yanitor {
 std::string yazili_bicim(const Deger& deger, std::string_view satir_sonu = yanitor::satir_sonu);
 
 // The same, handed to `bosalt` in pieces of about a megabyte, so that a large
-// knowledge base is never held twice in memory.
-void yazili_bicimde_yaz(const Deger& deger, std::string_view satir_sonu, const Bosaltici& bosalt);
-
-// The same, and where the written form of `dizi`, a non-empty array within
-// `deger`, ends its last element: where ogeleri_yaz's output goes to add
-// elements. None when `dizi` is empty or not within `deger`.
+// knowledge base is never held twice in memory. When `dizi` is a non-empty
+// array within `deger`, returns where its written form ends its last
+// element: where ogeleri_yaz's output goes to add elements.
 std::optional<std::size_t> yazili_bicimde_yaz(const Deger& deger, std::string_view satir_sonu,
-                                              const Bosaltici& bosalt, const Deger& dizi);
+                                              const Bosaltici& bosalt, const Deger* dizi = nullptr);
 
 // What the written form of the array `dizi`, standing `duzey` levels deep,
 // has after its first `bas` elements and before its closing: each further
