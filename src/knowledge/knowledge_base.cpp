@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -29,14 +30,11 @@ std::string gosterilen_ad() { return tam_yol(veritabani_yolu); }
 Belge dosyadan_oku(const std::filesystem::path& yol, std::optional<DosyaKimligi>& kimlik) {
     kimlik = dosya_kimligi(yol);
     try {
-        OkunanDosya dosya(yol);
         return belgeyi_parca_parca_ayristir(
-            [&](char* hedef, std::size_t en_cok) { return dosya.oku(hedef, en_cok); },
-            [&](const std::function<bool(std::string_view)>& al) {
-                OkunanDosya yeniden(yol);
-                std::string tampon(std::size_t{1} << 16, '\0');
-                while (const std::size_t n = yeniden.oku(tampon.data(), tampon.size()))
-                    if (!al({tampon.data(), n})) return;
+            [&] {
+                auto dosya = std::make_shared<OkunanDosya>(yol);
+                return Parcalar(
+                    [dosya](char* hedef, std::size_t en_cok) { return dosya->oku(hedef, en_cok); });
             },
             gosterilen_ad());
     } catch (const DosyaHatasi& e) {

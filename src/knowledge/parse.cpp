@@ -57,38 +57,6 @@ const char* ayristirma_nedeni(rapidjson::ParseErrorCode kod) {
     }
 }
 
-// Where a byte offset of the content (a byte-order mark not counted) stands:
-// the 1-based line, the column in characters, and whether the byte there is
-// a NUL. Found by reading the content again up to there, so that an error
-// near the start of a huge file costs nothing.
-struct Yer {
-    std::size_t satir = 1, sutun = 1;
-    bool nul = false;
-};
-Yer yerini_bul(const YenidenOku& oku, std::size_t konum) {
-    Yer yer;
-    std::size_t gecen = 0;
-    bool ilk = true;
-    oku([&](std::string_view parca) {
-        if (ilk && parca.substr(0, 3) == "\xEF\xBB\xBF") parca.remove_prefix(3);
-        ilk = false;
-        for (const char c : parca) {
-            if (gecen++ == konum) {
-                yer.nul = c == '\0';
-                return false;
-            }
-            if (c == '\n') {
-                ++yer.satir;
-                yer.sutun = 1;
-            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-                ++yer.sutun;
-            }
-        }
-        return true;
-    });
-    return yer;
-}
-
 // Where the first significant digit of a JSON number stands, as a power of
 // ten (saturating): positive for numbers of 1 and more.
 long long ondalik_buyukluk(const char* s, const char* son) {
@@ -258,9 +226,33 @@ class ParcaAkisi {
     std::size_t once_ = 0, bom_ = 0;
 };
 
+// Where a byte offset of the content (a byte-order mark not counted) stands:
+// the 1-based line, the column in characters, and whether the byte there is
+// a NUL. Found by reading the content again up to there, so that an error
+// near the start of a huge file costs nothing.
+struct Yer {
+    std::size_t satir = 1, sutun = 1;
+    bool nul = false;
+};
+Yer yerini_bul(const Parcalar& oku, std::size_t konum) {
+    Yer yer;
+    auto akis = std::make_unique<ParcaAkisi>(oku);
+    while (akis->Tell() < konum && (akis->Peek() != '\0' || akis->nulde())) {
+        const char c = akis->Take();
+        if (c == '\n') {
+            ++yer.satir;
+            yer.sutun = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++yer.sutun;
+        }
+    }
+    yer.nul = akis->Peek() == '\0' && akis->nulde();
+    return yer;
+}
+
 }  // namespace
 
-Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const YenidenOku& asli,
+Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac,
                                    std::string_view dosya_adi) {
     const std::string ad(dosya_adi);
     constexpr unsigned bayraklar = rapidjson::kParseIterativeFlag |
@@ -268,6 +260,7 @@ Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const YenidenOku& asli,
                                    rapidjson::kParseNumbersAsStringsFlag;
     Belge belge;
     rapidjson::Reader okuyucu;
+    const Parcalar oku = ac();
     auto akis = std::make_unique<ParcaAkisi>(oku);  // its buffer is too large for the stack
     DerinlikSiniri sinirli{belge};
     auto uret = [&](Belge& hedef) {
@@ -283,7 +276,7 @@ Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const YenidenOku& asli,
     if (okuyucu.GetParseErrorCode() == rapidjson::kParseErrorDocumentEmpty && !akis->nulde())
         hata_ver(ad + " boş: içinde bir JSON değeri olmalı.");
     const std::size_t konum = nul_ile_bitti ? akis->Tell() : okuyucu.GetErrorOffset();
-    const Yer bulunan = yerini_bul(asli, konum);
+    const Yer bulunan = yerini_bul(ac(), konum);
     const std::string yer = " (satır " + std::to_string(bulunan.satir) + ", sütun " +
                             std::to_string(bulunan.sutun) + ")";
     if (sinirli.asildi)
@@ -296,15 +289,16 @@ Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const YenidenOku& asli,
 }
 
 Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi) {
-    const Parcalar oku = [&](char* hedef, std::size_t en_cok) {
-        const std::size_t n = std::min(en_cok, icerik.size());
-        std::memcpy(hedef, icerik.data(), n);
-        icerik.remove_prefix(n);
-        return n;
-    };
-    const std::string_view asil = icerik;
     return belgeyi_parca_parca_ayristir(
-        oku, [&](const std::function<bool(std::string_view)>& al) { al(asil); }, dosya_adi);
+        [icerik] {
+            return Parcalar([kalan = icerik](char* hedef, std::size_t en_cok) mutable {
+                const std::size_t n = std::min(en_cok, kalan.size());
+                std::memcpy(hedef, kalan.data(), n);
+                kalan.remove_prefix(n);
+                return n;
+            });
+        },
+        dosya_adi);
 }
 
 }  // namespace yanitor

@@ -25,15 +25,11 @@ Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi = "ve
 // `hedef`, fewer only at the end, where it returns 0.
 using Parcalar = std::function<std::size_t(char* hedef, std::size_t en_cok)>;
 
-// Reads the content again from its start, handing each piece to `al` until
-// `al` returns false.
-using YenidenOku = std::function<void(const std::function<bool(std::string_view)>& al)>;
-
 // The same for content read a piece at a time, so that the whole of it is
 // never in memory: the document copies what it keeps, and the questions' texts
-// go one after another into blocks of their own. On an error the content is
-// read again through `asli`, up to where the error is, for the message.
-Belge belgeyi_parca_parca_ayristir(const Parcalar& oku, const YenidenOku& asli,
-                                   std::string_view dosya_adi);
+// go one after another into blocks of their own. `ac` hands the content over
+// from its start; on an error it is called once more, and the content read
+// again up to where the error is, for the message.
+Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac, std::string_view dosya_adi);
 
 }  // namespace yanitor
