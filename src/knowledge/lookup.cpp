@@ -10,10 +10,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(_M_X64)
-#include <immintrin.h>
-#endif
-
+#include "knowledge/subsequence.h"
 #include "knowledge/utf8.h"
 
 namespace yanitor {
@@ -89,234 +86,12 @@ Sorgu sorgu_hazirla(std::string_view b) {
     return s;
 }
 
-inline std::uint32_t bit_sayisi(std::uint64_t x) {
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<std::uint32_t>((x * 0x0101010101010101ull) >> 56);
+std::u32string karakterleri(const Sorgu& s) {
+    std::u32string b;
+    b.reserve(s.uzunluk);
+    for (const Kimlik k : s.kimlikler) b.push_back(s.karakterler[k]);
+    return b;
 }
-
-// The carry of an addition over several words: the processor's own
-// add-with-carry where there is one, since this runs for every word of the
-// row at every character.
-struct Elde {
-#if defined(__x86_64__) || defined(_M_X64)
-    unsigned char c = 0;
-    std::uint64_t topla(std::uint64_t x, std::uint64_t y) {
-        unsigned long long toplam;
-        c = _addcarry_u64(c, x, y, &toplam);
-        return toplam;
-    }
-#else
-    std::uint64_t c = 0;
-    std::uint64_t topla(std::uint64_t x, std::uint64_t y) {
-        const std::uint64_t t = x + c, toplam = t + y;
-        c = (t < c) | (toplam < y);
-        return toplam;
-    }
-#endif
-};
-
-// The longest common subsequence of a candidate and b, by the bit-parallel
-// algorithm (Allison and Dix; Hyyro): one row of the table in |b| / 64 words.
-// The matching blocks of a and b lie in the same order in both, so together
-// they are a common subsequence: M <= LCS, a bound much closer to M than the
-// multiset of characters, since it keeps their order.
-class OrtakAltDizi {
-  public:
-    // A candidate's text of whole characters (AdayListesi::butun), and its
-    // length in characters.
-    struct Metin {
-        const unsigned char* p;
-        const unsigned char* son;
-        std::size_t uzunluk;
-    };
-
-    explicit OrtakAltDizi(const Sorgu& s)
-        : sorgu_(s), kelime_((s.uzunluk + 63) / 64), satir_(kelime_) {
-        // Rows of their own for the characters below U+0800 that b holds,
-        // and one row shared by all of b's longer characters: a looser match
-        // for those (rare) characters, which can only raise the LCS, so the
-        // bound stays a bound. Row 0, a character b does not hold, is empty.
-        std::vector<std::uint16_t> kucuk_satir(0x800, 0);
-        std::uint16_t satirlar = 1;
-        const std::uint16_t buyuk = satirlar++;
-        std::vector<std::uint16_t> satiri(s.karakterler.size(), 0);
-        for (Kimlik k = 1; k < s.karakterler.size(); ++k) {
-            const char32_t kod = s.karakterler[k];
-            satiri[k] = kod < 0x800 ? (kucuk_satir[kod] = satirlar++) : buyuk;
-        }
-        eslesme_.assign(std::size_t{satirlar} * kelime_, 0);
-        for (std::size_t j = 0; j < s.uzunluk; ++j)
-            eslesme_[satiri[s.kimlikler[j]] * kelime_ + j / 64] |= std::uint64_t{1} << (j % 64);
-        for (unsigned ilk = 0; ilk < 0x100; ++ilk) {
-            std::uint16_t* sutun = cift_.data() + ilk;  // by the second byte, 256 apart
-            if (ilk >= 0xC0 && ilk < 0xE0) {
-                for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci)
-                    sutun[ikinci << 8] = kucuk_satir[((ilk & 0x1F) << 6) | (ikinci & 0x3F)];
-            } else {
-                const std::uint16_t n = ilk < 0x80 ? kucuk_satir[ilk] : ilk < 0xC0 ? 0 : buyuk;
-                for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci) sutun[ikinci << 8] = n;
-            }
-        }
-        // With rows of one word, a table holds the rows themselves: one load
-        // less at every step of the most common case. It is indexed by the
-        // byte and the low six bits of the next, all that a character of two
-        // bytes carries in its second, so it stays small enough for the
-        // processor's cache.
-        if (kelime_ == 1) {
-            tek_satirlar_.resize(0x4000);
-            for (std::size_t w = 0; w < tek_satirlar_.size(); ++w)
-                tek_satirlar_[w] = eslesme_[cift_[(w & 0xFF) | (0x80 | (w >> 8)) << 8]];
-        }
-    }
-
-    // The LCS of the candidate and b, or, as soon as it cannot reach
-    // `gereken`, something less. b must not be empty.
-    std::size_t sinir(Metin a, std::size_t gereken) {
-        // The usual rows, of one or two words, stay in registers.
-        if (kelime_ == 1) return tek_kelimeyle(a, gereken);
-        if (kelime_ == 2) return sinir_hesapla<2>(a, gereken);
-        return sinir_hesapla<0>(a, gereken);
-    }
-
-  private:
-    // The text is taken a byte at a time, not a character at a time: a
-    // character's row is used at its first byte, and the bytes after it
-    // take row 0, which is empty and leaves the LCS row as it is. The row
-    // comes from a table by the byte and the one after it, so it does not
-    // depend on where the character before it ended, and the processor
-    // fetches the bytes ahead of the steps. The text must be whole
-    // (AdayListesi::butun). `ikinci` is the byte after p, or 0 at the end.
-    std::uint16_t satir_no(const unsigned char* p, unsigned ikinci) const {
-        return cift_[p[0] | (ikinci << 8)];
-    }
-    // Of eight bytes, those that begin a character.
-    static std::size_t harf_baslari(const unsigned char* p) {
-        return 8 - sekizdeki_devam_baytlari(p);
-    }
-
-    // A row of one word, eight bytes between checks: the most common case
-    // by far, so written out, and for two candidates at once, their steps
-    // interleaved: each step waits for the one before it in its own
-    // candidate only, so the second fills the processor's idle slots.
-    struct TekSatir {
-        std::uint64_t v = ~std::uint64_t{0};
-        const unsigned char* p;
-        const unsigned char* son;
-        std::size_t kalan;  // characters still to come
-        std::size_t gereken;
-        TekSatir(Metin a, std::size_t g) : p(a.p), son(a.son), kalan(a.uzunluk), gereken(g) {}
-        // Room for eight more steps that may each read the byte after theirs.
-        bool sekiz_var() const { return son - p > 8; }
-    };
-    const std::uint64_t* tek_satir(const unsigned char* p, unsigned ikinci) const {
-        return tek_satirlar_.data() + (p[0] | ((ikinci & 0x3F) << 8));
-    }
-    void adim(TekSatir& s, const std::uint64_t* e) const {
-        const std::uint64_t u = s.v & *e;
-        s.v = (s.v + u) | (s.v ^ u);
-    }
-    void sekiz_adim(TekSatir& s) const {
-        s.kalan -= harf_baslari(s.p);
-        for (int k = 0; k < 8; ++k) adim(s, tek_satir(s.p + k, s.p[k + 1]));
-        s.p += 8;
-    }
-    // The bound is at least the characters still to come: worth working out
-    // only once they are fewer than needed.
-    bool yetmez(const TekSatir& s) const {
-        return s.kalan != 0 && s.kalan < s.gereken && ust_sinir(&s.v, 1, s.kalan) < s.gereken;
-    }
-    std::size_t bitir(TekSatir& s) const {
-        while (s.sekiz_var()) {
-            sekiz_adim(s);
-            if (yetmez(s)) return 0;
-        }
-        for (; s.p != s.son; ++s.p) adim(s, tek_satir(s.p, s.p + 1 < s.son ? s.p[1] : 0));
-        return ust_sinir(&s.v, 1, 0);
-    }
-
-  public:
-    bool tek_kelime() const { return kelime_ == 1; }
-    std::array<std::size_t, 2> tek_kelimeyle_iki(Metin a, std::size_t ga, Metin b,
-                                                 std::size_t gb) const {
-        TekSatir x(a, ga), y(b, gb);
-        while (x.sekiz_var() && y.sekiz_var()) {
-            x.kalan -= harf_baslari(x.p);
-            y.kalan -= harf_baslari(y.p);
-            for (int k = 0; k < 8; ++k) {
-                adim(x, tek_satir(x.p + k, x.p[k + 1]));
-                adim(y, tek_satir(y.p + k, y.p[k + 1]));
-            }
-            x.p += 8;
-            y.p += 8;
-            const bool x_yetmez = yetmez(x), y_yetmez = yetmez(y);
-            if (x_yetmez || y_yetmez) return {x_yetmez ? 0 : bitir(x), y_yetmez ? 0 : bitir(y)};
-        }
-        return {bitir(x), bitir(y)};
-    }
-
-  private:
-    std::size_t tek_kelimeyle(Metin a, std::size_t gereken) const {
-        TekSatir s(a, gereken);
-        return bitir(s);
-    }
-
-    // N words per row, or kelime_ of them for N == 0.
-    template <std::size_t N>
-    std::size_t sinir_hesapla(Metin a, std::size_t gereken) {
-        const std::size_t kelime = N ? N : kelime_;
-        std::array<std::uint64_t, N ? N : 1> sabit;
-        std::uint64_t* v = N ? sabit.data() : satir_.data();
-        std::fill(v, v + kelime, ~std::uint64_t{0});
-        // Checking costs a pass over the row: more bytes between checks for
-        // long rows.
-        const std::size_t aralik = N ? 8 : 16;
-        std::size_t kalan = a.uzunluk;
-        for (const unsigned char* p = a.p; p != a.son;) {
-            const unsigned char* dur = p + std::min<std::size_t>(aralik, a.son - p);
-            for (; p != dur; ++p) {
-                kalan -= (p[0] & 0xC0) != 0x80;
-                const std::uint16_t n = satir_no(p, p + 1 < a.son ? p[1] : 0);
-                // An empty row leaves the row as it is: with long rows,
-                // worth a branch.
-                if (N == 0 && n == 0) continue;
-                const std::uint64_t* e = eslesme_.data() + std::size_t{n} * kelime;
-                Elde elde;
-                for (std::size_t w = 0; w < kelime; ++w) {
-                    const std::uint64_t x = v[w], u = x & e[w];
-                    v[w] = elde.topla(x, u) | (x ^ u);
-                }
-            }
-            if (kalan > 0 && kalan < gereken && ust_sinir(v, kelime, kalan) < gereken) return 0;
-        }
-        return ust_sinir(v, kelime, 0);
-    }
-
-    // With r characters of a still to come, the LCS is at most r plus the
-    // LCS of what came so far with b but its last r characters: each
-    // character to come adds at most one, matched beyond those matched.
-    std::size_t ust_sinir(const std::uint64_t* v, std::size_t kelime, std::size_t r) const {
-        const std::size_t b_uzunluk = sorgu_.uzunluk;
-        if (r >= b_uzunluk) return r;
-        const std::size_t on = b_uzunluk - r;  // the zero bits below `on` are the LCS
-        std::size_t birler = 0;
-        for (std::size_t w = 0; w < kelime && 64 * w < on; ++w) {
-            const std::size_t kalan = on - 64 * w;
-            const std::uint64_t maske =
-                kalan >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kalan) - 1;
-            birler += bit_sayisi(v[w] & maske);
-        }
-        return on - birler + r;
-    }
-
-    const Sorgu& sorgu_;
-    std::size_t kelime_;
-    std::vector<std::uint64_t> eslesme_;                                     // by row, then word
-    std::vector<std::uint16_t> cift_ = std::vector<std::uint16_t>(0x10000);  // rows by two bytes
-    std::vector<std::uint64_t> tek_satirlar_;  // with one word: the rows by two bytes
-    std::vector<std::uint64_t> satir_;
-};
 
 // Scratch space for the block search, reused across candidates. boy[j + 1]
 // is the length of the common block ending at a[i] and b[j], valid only when
@@ -562,7 +337,7 @@ class Sinirlar {
         : b_uzunluk_(sorgu.uzunluk),
           adaylar_(adaylar),
           b_kovalari_(kova_sayilari(sorgu, adaylar)),
-          altdizi_(sorgu) {}
+          altdizi_(karakterleri(sorgu)) {}
 
     // The ratio to reach, raised by each result found: the M needed
     // follows it.
@@ -591,13 +366,13 @@ class Sinirlar {
         const std::size_t g = (*gereken_)(adaylar_.uzunluk(sira));
         return altdizi_.sinir(metin(sira), g) >= g;
     }
-    bool ikiser() const { return altdizi_.tek_kelime(); }
+    bool ikiser() const { return altdizi_.ikiser(); }
     std::array<bool, 2> altdiziyle_gecebilir(std::uint32_t x, std::uint32_t y) {
         if (!adaylar_.butun(x) || !adaylar_.butun(y))
             return {altdiziyle_gecebilir(x), altdiziyle_gecebilir(y)};
         const std::size_t gx = (*gereken_)(adaylar_.uzunluk(x)),
                           gy = (*gereken_)(adaylar_.uzunluk(y));
-        const auto [sx, sy] = altdizi_.tek_kelimeyle_iki(metin(x), gx, metin(y), gy);
+        const auto [sx, sy] = altdizi_.iki(metin(x), gx, metin(y), gy);
         return {sx >= gx, sy >= gy};
     }
 

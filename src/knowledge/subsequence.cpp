@@ -1,0 +1,389 @@
+#include "knowledge/subsequence.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#endif
+
+#include "knowledge/utf8.h"
+
+// AVX-512 is asked for function by function, so that the program as a whole
+// still runs on any x86-64, and used only once the processor is known to
+// have it.
+#if (defined(__x86_64__) || defined(_M_X64)) && (defined(__GNUC__) || defined(__clang__))
+#define YANITOR_GENIS 1
+#define YANITOR_AVX512 __attribute__((target("avx512f,avx512dq")))
+#else
+#define YANITOR_GENIS 0
+#endif
+
+namespace yanitor {
+namespace {
+
+inline std::uint32_t bit_sayisi(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<std::uint32_t>((x * 0x0101010101010101ull) >> 56);
+}
+
+// The carry of an addition over several words: the processor's own
+// add-with-carry where there is one, since this runs for every word of the
+// row at every character.
+struct Elde {
+#if defined(__x86_64__) || defined(_M_X64)
+    unsigned char c = 0;
+    std::uint64_t topla(std::uint64_t x, std::uint64_t y) {
+        unsigned long long toplam;
+        c = _addcarry_u64(c, x, y, &toplam);
+        return toplam;
+    }
+#else
+    std::uint64_t c = 0;
+    std::uint64_t topla(std::uint64_t x, std::uint64_t y) {
+        const std::uint64_t t = x + c, toplam = t + y;
+        c = (t < c) | (toplam < y);
+        return toplam;
+    }
+#endif
+};
+
+// With r characters of a still to come, the LCS is at most r plus the LCS
+// of what came so far with b but its last r characters: each character to
+// come adds at most one, matched beyond those matched.
+std::size_t ust_sinir(const std::uint64_t* v, std::size_t kelime, std::size_t b_uzunluk,
+                      std::size_t r) {
+    if (r >= b_uzunluk) return r;
+    const std::size_t on = b_uzunluk - r;  // the zero bits below `on` are the LCS
+    std::size_t birler = 0;
+    for (std::size_t w = 0; w < kelime && 64 * w < on; ++w) {
+        const std::size_t kalan = on - 64 * w;
+        const std::uint64_t maske =
+            kalan >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kalan) - 1;
+        birler += bit_sayisi(v[w] & maske);
+    }
+    return on - birler + r;
+}
+
+// Of eight bytes, those that begin a character.
+std::size_t harf_baslari(const unsigned char* p) { return 8 - sekizdeki_devam_baytlari(p); }
+
+// The byte after p, or 0 at the text's end.
+unsigned sonraki(const unsigned char* p, const unsigned char* son) {
+    return p + 1 < son ? p[1] : 0;
+}
+
+#if YANITOR_GENIS
+bool avx512_var() {
+    static const bool var = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+    return var;
+}
+
+// Rows of Z registers of eight words each. A step adds the row's words all
+// at once; the carries between them come from two masks, those that
+// produce a carry and those that pass one on, added as numbers in the mask
+// registers: the carry into each word is a bit of that sum.
+struct GenisTablo {
+    const std::uint16_t* cift;
+    const std::uint64_t* eslesme;
+    std::size_t kelime;
+    std::size_t b_uzunluk;
+};
+
+template <int Z>
+struct GenisSatir {
+    __m512i v[Z];
+    const unsigned char* p;
+    const unsigned char* son;
+    std::size_t kalan;  // characters still to come
+    std::size_t gereken;
+};
+
+template <int Z>
+YANITOR_AVX512 inline void genis_adim(__m512i (&v)[Z], const std::uint64_t* e) {
+    const __m512i birler = _mm512_set1_epi64(-1);
+    __m512i u[Z], t[Z];
+    __mmask8 uretir[Z], gecirir[Z];
+    for (int k = 0; k < Z; ++k) {
+        u[k] = _mm512_and_si512(v[k], _mm512_loadu_si512(e + 8 * k));
+        t[k] = _mm512_add_epi64(v[k], u[k]);
+        // A word's carry out is the top bit of u | (v & ~t) (u lies within v),
+        // and a word of all ones passes on the carry it gets.
+        uretir[k] = _mm512_movepi64_mask(_mm512_ternarylogic_epi64(u[k], t[k], v[k], 0xF2));
+        gecirir[k] = _mm512_cmpeq_epi64_mask(t[k], birler);
+    }
+    __mmask8 elde[Z];
+    if constexpr (Z == 1) {
+        const __mmask8 ya = _kor_mask8(uretir[0], gecirir[0]);
+        elde[0] = _kxor_mask8(_kxor_mask8(_kadd_mask8(ya, uretir[0]), ya), uretir[0]);
+    } else {
+        const __mmask16 u16 = _mm512_kunpackb(uretir[1], uretir[0]);
+        const __mmask16 ya = _kor_mask16(u16, _mm512_kunpackb(gecirir[1], gecirir[0]));
+        const __mmask16 e16 = _kxor_mask16(_kxor_mask16(_kadd_mask16(ya, u16), ya), u16);
+        elde[0] = static_cast<__mmask8>(e16);
+        elde[1] = static_cast<__mmask8>(_kshiftri_mask16(e16, 8));
+    }
+    // v' = (v + u) | (v ^ u), the carries added in as one less minus one.
+    for (int k = 0; k < Z; ++k)
+        v[k] = _mm512_or_si512(_mm512_mask_sub_epi64(t[k], elde[k], t[k], birler),
+                               _mm512_xor_si512(v[k], u[k]));
+}
+
+template <int Z>
+YANITOR_AVX512 inline void genis_baslat(GenisSatir<Z>& s, OrtakAltDizi::Metin a,
+                                        std::size_t gereken) {
+    for (int k = 0; k < Z; ++k) s.v[k] = _mm512_set1_epi64(-1);
+    s.p = a.p;
+    s.son = a.son;
+    s.kalan = a.uzunluk;
+    s.gereken = gereken;
+}
+
+template <int Z>
+YANITOR_AVX512 inline void genis_bayt(const GenisTablo& t, GenisSatir<Z>& s, const unsigned char* p,
+                                      unsigned ikinci) {
+    genis_adim<Z>(s.v, t.eslesme + std::size_t{t.cift[p[0] | (ikinci << 8)]} * 8 * Z);
+}
+
+template <int Z>
+YANITOR_AVX512 inline void genis_sekiz(const GenisTablo& t, GenisSatir<Z>& s) {
+    s.kalan -= harf_baslari(s.p);
+    for (int k = 0; k < 8; ++k) genis_bayt<Z>(t, s, s.p + k, s.p[k + 1]);
+    s.p += 8;
+}
+
+template <int Z>
+YANITOR_AVX512 inline std::size_t genis_ust(const GenisTablo& t, const GenisSatir<Z>& s,
+                                            std::size_t r) {
+    std::uint64_t w[8 * Z];
+    for (int k = 0; k < Z; ++k) _mm512_storeu_si512(w + 8 * k, s.v[k]);
+    return ust_sinir(w, t.kelime, t.b_uzunluk, r);
+}
+
+template <int Z>
+YANITOR_AVX512 inline bool genis_yetmez(const GenisTablo& t, const GenisSatir<Z>& s) {
+    return s.kalan != 0 && s.kalan < s.gereken && genis_ust<Z>(t, s, s.kalan) < s.gereken;
+}
+
+template <int Z>
+YANITOR_AVX512 inline std::size_t genis_bitir(const GenisTablo& t, GenisSatir<Z>& s) {
+    while (s.son - s.p > 8) {
+        genis_sekiz<Z>(t, s);
+        if (genis_yetmez<Z>(t, s)) return 0;
+    }
+    for (; s.p != s.son; ++s.p) genis_bayt<Z>(t, s, s.p, sonraki(s.p, s.son));
+    return genis_ust<Z>(t, s, 0);
+}
+
+template <int Z>
+YANITOR_AVX512 std::size_t genis_tek(const GenisTablo& t, OrtakAltDizi::Metin a,
+                                     std::size_t gereken) {
+    GenisSatir<Z> s;
+    genis_baslat<Z>(s, a, gereken);
+    return genis_bitir<Z>(t, s);
+}
+
+template <int Z>
+YANITOR_AVX512 std::array<std::size_t, 2> genis_iki(const GenisTablo& t, OrtakAltDizi::Metin x,
+                                                    std::size_t gx, OrtakAltDizi::Metin y,
+                                                    std::size_t gy) {
+    GenisSatir<Z> a, b;
+    genis_baslat<Z>(a, x, gx);
+    genis_baslat<Z>(b, y, gy);
+    while (a.son - a.p > 8 && b.son - b.p > 8) {
+        a.kalan -= harf_baslari(a.p);
+        b.kalan -= harf_baslari(b.p);
+        for (int k = 0; k < 8; ++k) {
+            genis_bayt<Z>(t, a, a.p + k, a.p[k + 1]);
+            genis_bayt<Z>(t, b, b.p + k, b.p[k + 1]);
+        }
+        a.p += 8;
+        b.p += 8;
+        const bool a_yetmez = genis_yetmez<Z>(t, a), b_yetmez = genis_yetmez<Z>(t, b);
+        if (a_yetmez || b_yetmez)
+            return {a_yetmez ? 0 : genis_bitir<Z>(t, a), b_yetmez ? 0 : genis_bitir<Z>(t, b)};
+    }
+    return {genis_bitir<Z>(t, a), genis_bitir<Z>(t, b)};
+}
+#endif
+
+}  // namespace
+
+OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
+    : b_uzunluk_(b.size()), kelime_((b.size() + 63) / 64), satir_(kelime_) {
+    // Rows of their own for the characters below U+0800 that b holds, and
+    // one row shared by all of b's longer characters. Row 0, a character b
+    // does not hold, is empty.
+    std::vector<std::uint16_t> kucuk_satir(0x800, 0);
+    std::uint16_t satirlar = 1;
+    const std::uint16_t buyuk = satirlar++;
+    const auto satiri = [&](char32_t kod) -> std::uint16_t {
+        if (kod >= 0x800) return buyuk;
+        if (kucuk_satir[kod] == 0) kucuk_satir[kod] = satirlar++;
+        return kucuk_satir[kod];
+    };
+    std::vector<std::uint16_t> satir_nolari(b.size());
+    for (std::size_t j = 0; j < b.size(); ++j) satir_nolari[j] = satiri(b[j]);
+    eslesme_.assign(std::size_t{satirlar} * kelime_, 0);
+    for (std::size_t j = 0; j < b.size(); ++j)
+        eslesme_[satir_nolari[j] * kelime_ + j / 64] |= std::uint64_t{1} << (j % 64);
+    for (unsigned ilk = 0; ilk < 0x100; ++ilk) {
+        std::uint16_t* sutun = cift_.data() + ilk;  // by the second byte, 256 apart
+        if (ilk >= 0xC0 && ilk < 0xE0) {
+            for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci)
+                sutun[ikinci << 8] = kucuk_satir[((ilk & 0x1F) << 6) | (ikinci & 0x3F)];
+        } else {
+            const std::uint16_t n = ilk < 0x80 ? kucuk_satir[ilk] : ilk < 0xC0 ? 0 : buyuk;
+            for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci) sutun[ikinci << 8] = n;
+        }
+    }
+    // With rows of one word, a table holds the rows themselves: one load
+    // less at every step of the most common case. It is indexed by the byte
+    // and the low six bits of the next, all that a character of two bytes
+    // carries in its second, so it stays small enough for the processor's
+    // cache.
+    if (kelime_ == 1) {
+        tek_satirlar_.resize(0x4000);
+        for (std::size_t w = 0; w < tek_satirlar_.size(); ++w)
+            tek_satirlar_[w] = eslesme_[cift_[(w & 0xFF) | (0x80 | (w >> 8)) << 8]];
+    }
+#if YANITOR_GENIS
+    // Rows of three words or more; those of two stay in two registers of
+    // the usual kind, as fast.
+    if (yol == Yol::en_iyisi && kelime_ >= 3 && kelime_ <= 16 && avx512_var()) {
+        genis_ = (kelime_ + 7) / 8;
+        const std::size_t genislik = 8 * genis_;
+        genis_eslesme_.assign(std::size_t{satirlar} * genislik, 0);
+        for (std::size_t n = 0; n < satirlar; ++n)
+            std::copy_n(eslesme_.data() + n * kelime_, kelime_,
+                        genis_eslesme_.data() + n * genislik);
+    }
+#else
+    (void)yol;
+#endif
+}
+
+// A row of one word, eight bytes between checks: the most common case by
+// far, so written out.
+//
+// The text is taken a byte at a time, not a character at a time: a
+// character's row is used at its first byte, and the bytes after it take
+// row 0, which is empty and leaves the LCS row as it is. The row comes from a
+// table by the byte and the one after it, so it does not depend on where the
+// character before it ended, and the processor fetches the bytes ahead of the
+// steps. The text must be whole (AdayListesi::butun).
+struct OrtakAltDizi::TekSatir {
+    const OrtakAltDizi& d;
+    std::uint64_t v = ~std::uint64_t{0};
+    const unsigned char* p;
+    const unsigned char* son;
+    std::size_t kalan;  // characters still to come
+    std::size_t gereken;
+    TekSatir(const OrtakAltDizi& d, Metin a, std::size_t g)
+        : d(d), p(a.p), son(a.son), kalan(a.uzunluk), gereken(g) {}
+
+    // Room for eight more steps that may each read the byte after theirs.
+    bool sekiz_var() const { return son - p > 8; }
+    void adim(const unsigned char* q, unsigned ikinci) {
+        const std::uint64_t u = v & d.tek_satirlar_[q[0] | ((ikinci & 0x3F) << 8)];
+        v = (v + u) | (v ^ u);
+    }
+    void sekiz_adim() {
+        kalan -= harf_baslari(p);
+        for (int k = 0; k < 8; ++k) adim(p + k, p[k + 1]);
+        p += 8;
+    }
+    // The bound is at least the characters still to come: worth working out
+    // only once they are fewer than needed.
+    bool yetmez() const {
+        return kalan != 0 && kalan < gereken && ust_sinir(&v, 1, d.b_uzunluk_, kalan) < gereken;
+    }
+    std::size_t bitir() {
+        while (sekiz_var()) {
+            sekiz_adim();
+            if (yetmez()) return 0;
+        }
+        for (; p != son; ++p) adim(p, sonraki(p, son));
+        return ust_sinir(&v, 1, d.b_uzunluk_, 0);
+    }
+};
+
+std::size_t OrtakAltDizi::tek_kelimeyle(Metin a, std::size_t gereken) const {
+    TekSatir s(*this, a, gereken);
+    return s.bitir();
+}
+
+std::array<std::size_t, 2> OrtakAltDizi::tek_kelimeyle_iki(Metin a, std::size_t ga, Metin b,
+                                                           std::size_t gb) const {
+    TekSatir x(*this, a, ga), y(*this, b, gb);
+    while (x.sekiz_var() && y.sekiz_var()) {
+        x.kalan -= harf_baslari(x.p);
+        y.kalan -= harf_baslari(y.p);
+        for (int k = 0; k < 8; ++k) {
+            x.adim(x.p + k, x.p[k + 1]);
+            y.adim(y.p + k, y.p[k + 1]);
+        }
+        x.p += 8;
+        y.p += 8;
+        const bool x_yetmez = x.yetmez(), y_yetmez = y.yetmez();
+        if (x_yetmez || y_yetmez) return {x_yetmez ? 0 : x.bitir(), y_yetmez ? 0 : y.bitir()};
+    }
+    return {x.bitir(), y.bitir()};
+}
+
+// N words per row, or kelime_ of them for N == 0.
+template <std::size_t N>
+std::size_t OrtakAltDizi::sinir_hesapla(Metin a, std::size_t gereken) {
+    const std::size_t kelime = N ? N : kelime_;
+    std::array<std::uint64_t, N ? N : 1> sabit;
+    std::uint64_t* v = N ? sabit.data() : satir_.data();
+    std::fill(v, v + kelime, ~std::uint64_t{0});
+    // Checking costs a pass over the row: more bytes between checks for
+    // long rows.
+    const std::size_t aralik = N ? 8 : 16;
+    std::size_t kalan = a.uzunluk;
+    for (const unsigned char* p = a.p; p != a.son;) {
+        const unsigned char* dur = p + std::min<std::size_t>(aralik, a.son - p);
+        for (; p != dur; ++p) {
+            kalan -= (p[0] & 0xC0) != 0x80;
+            const std::uint16_t n = cift_[p[0] | (sonraki(p, a.son) << 8)];
+            // An empty row leaves the row as it is: with long rows, worth a
+            // branch.
+            if (N == 0 && n == 0) continue;
+            const std::uint64_t* e = eslesme_.data() + std::size_t{n} * kelime;
+            Elde elde;
+            for (std::size_t w = 0; w < kelime; ++w) {
+                const std::uint64_t x = v[w], u = x & e[w];
+                v[w] = elde.topla(x, u) | (x ^ u);
+            }
+        }
+        if (kalan > 0 && kalan < gereken && ust_sinir(v, kelime, b_uzunluk_, kalan) < gereken)
+            return 0;
+    }
+    return ust_sinir(v, kelime, b_uzunluk_, 0);
+}
+
+std::size_t OrtakAltDizi::sinir(Metin a, std::size_t gereken) {
+    if (kelime_ == 1) return tek_kelimeyle(a, gereken);
+#if YANITOR_GENIS
+    const GenisTablo tablo{cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_};
+    if (genis_ == 1) return genis_tek<1>(tablo, a, gereken);
+    if (genis_ == 2) return genis_tek<2>(tablo, a, gereken);
+#endif
+    // Rows of two words stay in registers.
+    if (kelime_ == 2) return sinir_hesapla<2>(a, gereken);
+    return sinir_hesapla<0>(a, gereken);
+}
+
+std::array<std::size_t, 2> OrtakAltDizi::iki(Metin x, std::size_t gx, Metin y,
+                                             std::size_t gy) const {
+#if YANITOR_GENIS
+    const GenisTablo tablo{cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_};
+    if (genis_ == 1) return genis_iki<1>(tablo, x, gx, y, gy);
+    if (genis_ == 2) return genis_iki<2>(tablo, x, gx, y, gy);
+#endif
+    return tek_kelimeyle_iki(x, gx, y, gy);
+}
+
+}  // namespace yanitor

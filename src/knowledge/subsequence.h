@@ -1,0 +1,73 @@
+// The longest common subsequence of a stored question and the typed one, as an
+// upper bound on the lookup's measure: the matching blocks lie in the same
+// order in both texts, so together they are a common subsequence, and their
+// total M is at most the LCS. The bound the lookup checks last before scoring
+// a candidate, and the one that most of a long question's turn goes into.
+//
+// Bit-parallel (Allison and Dix; Hyyro): one row of the table in |b| / 64
+// words, worked out a character of the candidate at a time. On a processor
+// with AVX-512 the rows of up to 1,024 characters are worked out in its
+// registers, two candidates at once.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace yanitor {
+
+class OrtakAltDizi {
+  public:
+    // A candidate's text of whole characters (AdayListesi::butun), and its
+    // length in characters.
+    struct Metin {
+        const unsigned char* p;
+        const unsigned char* son;
+        std::size_t uzunluk;
+    };
+
+    // How the rows are worked out: the best way this processor has, or the
+    // plain one that every processor has (to test the two against each other).
+    enum class Yol { en_iyisi, duz };
+
+    // b: the typed text's characters, not empty.
+    explicit OrtakAltDizi(std::u32string_view b, Yol yol = Yol::en_iyisi);
+
+    // The LCS of the candidate and b, or, as soon as it cannot reach
+    // `gereken`, something less. Characters from U+0800 on count as one
+    // another's equal: a looser match for those (rare) characters, which can
+    // only raise the LCS, so the bound stays a bound.
+    std::size_t sinir(Metin a, std::size_t gereken);
+
+    // Whether two candidates at once (iki) are faster than one after the other.
+    bool ikiser() const { return kelime_ == 1 || genis_ != 0; }
+    // sinir for two candidates, worked out side by side: each step waits for
+    // the one before it in its own candidate only, so the other fills the
+    // processor's idle slots.
+    std::array<std::size_t, 2> iki(Metin x, std::size_t gx, Metin y, std::size_t gy) const;
+
+  private:
+    struct TekSatir;
+    std::size_t tek_kelimeyle(Metin a, std::size_t gereken) const;
+    std::array<std::size_t, 2> tek_kelimeyle_iki(Metin x, std::size_t gx, Metin y,
+                                                 std::size_t gy) const;
+    template <std::size_t N>
+    std::size_t sinir_hesapla(Metin a, std::size_t gereken);
+
+    std::size_t b_uzunluk_;
+    std::size_t kelime_;                  // words in a row
+    std::vector<std::uint64_t> eslesme_;  // the match rows, by row, then word
+    // The row of the character that starts at a byte, by that byte and the
+    // next one (256 apart); 0, an empty row, for a byte inside a character.
+    std::vector<std::uint16_t> cift_ = std::vector<std::uint16_t>(0x10000);
+    std::vector<std::uint64_t> tek_satirlar_;  // with one word: the rows by two bytes
+    // For AVX-512: registers of eight words a row needs (1 or 2; 0: not used),
+    // and the match rows padded to them.
+    std::size_t genis_ = 0;
+    std::vector<std::uint64_t> genis_eslesme_;
+    std::vector<std::uint64_t> satir_;  // the row, when it does not fit in registers
+};
+
+}  // namespace yanitor

@@ -1,0 +1,120 @@
+#include "knowledge/subsequence.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "knowledge/utf8.h"
+
+namespace yanitor {
+namespace {
+
+std::u32string kod_noktalari(std::string_view metin) {
+    std::u32string kodlar;
+    for (std::size_t i = 0; i < metin.size();) kodlar.push_back(siradaki_kod_noktasi(metin, i));
+    return kodlar;
+}
+
+// The LCS by the table, row by row, with every character from U+0800 on
+// taken as the same one, as the bound takes them.
+std::size_t duz_lcs(std::u32string_view a, std::u32string_view b) {
+    const auto esit = [](char32_t x, char32_t y) { return x == y || (x >= 0x800 && y >= 0x800); };
+    std::vector<std::size_t> onceki(b.size() + 1, 0), simdiki(b.size() + 1, 0);
+    for (const char32_t x : a) {
+        for (std::size_t j = 0; j < b.size(); ++j)
+            simdiki[j + 1] = esit(x, b[j]) ? onceki[j] + 1 : std::max(onceki[j + 1], simdiki[j]);
+        std::swap(onceki, simdiki);
+    }
+    return onceki[b.size()];
+}
+
+// Texts over a few characters of one to four bytes, the ASCII ones most
+// common, so that long common subsequences and carries across words are
+// common too.
+std::string rastgele_metin(std::mt19937& uretec, std::size_t uzunluk) {
+    static const char* const harfler[] = {"a", "a", "b", " ", "e",
+                                          "ş", "ı", "İ", "€", "\U0001F600"};
+    std::uniform_int_distribution<std::size_t> harf(0, std::size(harfler) - 1);
+    std::string metin;
+    for (; uzunluk > 0; --uzunluk) metin += harfler[harf(uretec)];
+    return metin;
+}
+
+OrtakAltDizi::Metin metin(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    return {p, p + s.size(), kod_noktasi_sayisi(s)};
+}
+
+// b's lengths on both sides of every row width the bound treats apart: one
+// word, two, the wide registers' one and two (up to 8 and 16 words), and
+// beyond.
+constexpr std::size_t b_uzunluklari[] = {1,   40,  64,  65,   128,  129,  300,
+                                         512, 513, 700, 1000, 1024, 1025, 1300};
+
+TEST(OrtakAltDizi, EveryWayGivesTheSubsequenceOrLessWhenItCannotReach) {
+    std::mt19937 uretec(12);
+    for (const std::size_t b_uzunluk : b_uzunluklari) {
+        const std::string b = rastgele_metin(uretec, b_uzunluk);
+        for (const auto yol : {OrtakAltDizi::Yol::en_iyisi, OrtakAltDizi::Yol::duz}) {
+            OrtakAltDizi altdizi(kod_noktalari(b), yol);
+            for (int k = 0; k < 6; ++k) {
+                std::uniform_int_distribution<std::size_t> uzunluk(0,
+                                                                   b_uzunluk + b_uzunluk / 3 + 9);
+                const std::string a = rastgele_metin(uretec, uzunluk(uretec));
+                const std::size_t lcs = duz_lcs(kod_noktalari(a), kod_noktalari(b));
+                SCOPED_TRACE(testing::Message()
+                             << "|b| " << b_uzunluk << ", |a| " << metin(a).uzunluk << ", LCS "
+                             << lcs << ", " << (yol == OrtakAltDizi::Yol::duz ? "plain" : "best"));
+                EXPECT_EQ(altdizi.sinir(metin(a), 0), lcs);
+                // Around the LCS, and far above it, where it gives up early.
+                for (const std::size_t gereken : {lcs, lcs + 1, lcs + lcs / 4 + 2}) {
+                    const std::size_t sinir = altdizi.sinir(metin(a), gereken);
+                    if (gereken <= lcs) {
+                        EXPECT_EQ(sinir, lcs);
+                    } else {
+                        EXPECT_LT(sinir, gereken);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(OrtakAltDizi, TwoAtOnceGiveWhatEachGivesAlone) {
+    std::mt19937 uretec(34);
+    for (const std::size_t b_uzunluk : b_uzunluklari) {
+        const std::string b = rastgele_metin(uretec, b_uzunluk);
+        OrtakAltDizi altdizi(kod_noktalari(b));
+        if (!altdizi.ikiser()) continue;
+        for (int k = 0; k < 8; ++k) {
+            // Of lengths far apart too, so that one of them ends long before
+            // the other, or gives up first.
+            std::uniform_int_distribution<std::size_t> uzunluk(0, 2 * b_uzunluk + 20);
+            const std::string x = rastgele_metin(uretec, uzunluk(uretec));
+            const std::string y = rastgele_metin(uretec, uzunluk(uretec));
+            const std::size_t lx = duz_lcs(kod_noktalari(x), kod_noktalari(b));
+            const std::size_t ly = duz_lcs(kod_noktalari(y), kod_noktalari(b));
+            SCOPED_TRACE(testing::Message() << "|b| " << b_uzunluk << ", |x| " << metin(x).uzunluk
+                                            << ", |y| " << metin(y).uzunluk);
+            const auto [sx, sy] = altdizi.iki(metin(x), 0, metin(y), 0);
+            EXPECT_EQ(sx, lx);
+            EXPECT_EQ(sy, ly);
+            const std::size_t gx = k % 2 ? lx + 1 : lx, gy = k % 2 ? ly : ly + 1;
+            const auto [ux, uy] = altdizi.iki(metin(x), gx, metin(y), gy);
+            if (gx <= lx)
+                EXPECT_EQ(ux, lx);
+            else
+                EXPECT_LT(ux, gx);
+            if (gy <= ly)
+                EXPECT_EQ(uy, ly);
+            else
+                EXPECT_LT(uy, gy);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace yanitor
