@@ -83,35 +83,35 @@ TEST(OrtakAltDizi, EveryWayGivesTheSubsequenceOrLessWhenItCannotReach) {
     }
 }
 
-TEST(OrtakAltDizi, TwoAtOnceGiveWhatEachGivesAlone) {
+TEST(OrtakAltDizi, SiftingKeepsExactlyThoseThatReach) {
     std::mt19937 uretec(34);
     for (const std::size_t b_uzunluk : b_uzunluklari) {
         const std::string b = rastgele_metin(uretec, b_uzunluk);
-        OrtakAltDizi altdizi(kod_noktalari(b));
-        if (!altdizi.ikiser()) continue;
-        for (int k = 0; k < 8; ++k) {
-            // Of lengths far apart too, so that one of them ends long before
-            // the other, or gives up first.
-            std::uniform_int_distribution<std::size_t> uzunluk(0, 2 * b_uzunluk + 20);
-            const std::string x = rastgele_metin(uretec, uzunluk(uretec));
-            const std::string y = rastgele_metin(uretec, uzunluk(uretec));
-            const std::size_t lx = duz_lcs(kod_noktalari(x), kod_noktalari(b));
-            const std::size_t ly = duz_lcs(kod_noktalari(y), kod_noktalari(b));
-            SCOPED_TRACE(testing::Message() << "|b| " << b_uzunluk << ", |x| " << metin(x).uzunluk
-                                            << ", |y| " << metin(y).uzunluk);
-            const auto [sx, sy] = altdizi.iki(metin(x), 0, metin(y), 0);
-            EXPECT_EQ(sx, lx);
-            EXPECT_EQ(sy, ly);
-            const std::size_t gx = k % 2 ? lx + 1 : lx, gy = k % 2 ? ly : ly + 1;
-            const auto [ux, uy] = altdizi.iki(metin(x), gx, metin(y), gy);
-            if (gx <= lx)
-                EXPECT_EQ(ux, lx);
-            else
-                EXPECT_LT(ux, gx);
-            if (gy <= ly)
-                EXPECT_EQ(uy, ly);
-            else
-                EXPECT_LT(uy, gy);
+        for (const auto yol : {OrtakAltDizi::Yol::en_iyisi, OrtakAltDizi::Yol::duz}) {
+            OrtakAltDizi altdizi(kod_noktalari(b), yol);
+            // Enough for every lane to take several in turn, of lengths far
+            // apart (too short for a lane, too), needing what they have, one
+            // more, or a little less.
+            std::vector<std::string> metinler;
+            std::vector<OrtakAltDizi::Aday> adaylar;
+            std::vector<std::uint32_t> beklenen;
+            for (std::uint32_t sira = 0; sira < 40; ++sira) {
+                std::uniform_int_distribution<std::size_t> uzunluk(
+                    0, sira % 4 ? 2 * b_uzunluk + 20 : 8);
+                metinler.push_back(rastgele_metin(uretec, uzunluk(uretec)));
+            }
+            for (std::uint32_t sira = 0; sira < metinler.size(); ++sira) {
+                const std::size_t lcs = duz_lcs(kod_noktalari(metinler[sira]), kod_noktalari(b));
+                const std::size_t gereken = sira % 3 == 0 ? lcs + 1 : sira % 3 == 1 ? lcs : lcs / 2;
+                adaylar.push_back({metin(metinler[sira]), gereken, 100 + sira});
+                if (lcs >= gereken) beklenen.push_back(100 + sira);
+            }
+            std::vector<std::uint32_t> gecenler(adaylar.size());
+            gecenler.resize(altdizi.suz(adaylar.data(), adaylar.size(), gecenler.data()));
+            std::sort(gecenler.begin(), gecenler.end());
+            SCOPED_TRACE(testing::Message() << "|b| " << b_uzunluk << ", "
+                                            << (yol == OrtakAltDizi::Yol::duz ? "plain" : "best"));
+            EXPECT_EQ(gecenler, beklenen);
         }
     }
 }

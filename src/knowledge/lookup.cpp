@@ -240,19 +240,21 @@ class EnIyiler {
     std::vector<Sonuc> liste_;
 };
 
-// The smallest M that reaches a bar, by |a|, worked out once per length.
+// The smallest M that reaches a bar, by |a|, worked out for every length up
+// to twice |b| when the bar is set: lengths beyond those, rare, are worked
+// out each time.
 class GerekenTablosu {
   public:
     GerekenTablosu(double esik, std::size_t b_uzunluk)
         : esik_(esik),
           b_uzunluk_(b_uzunluk),
-          tablo_(std::max<std::size_t>(2 * b_uzunluk + 64, 256), 0) {}
-    std::size_t operator()(std::size_t a_uzunluk) {
-        if (a_uzunluk >= tablo_.size()) return gereken_eslesme(esik_, a_uzunluk, b_uzunluk_);
-        std::uint32_t& g = tablo_[a_uzunluk];  // 0: not known yet
-        if (g == 0)
-            g = static_cast<std::uint32_t>(gereken_eslesme(esik_, a_uzunluk, b_uzunluk_)) + 1;
-        return g - 1;
+          tablo_(std::max<std::size_t>(2 * b_uzunluk + 64, 256)) {
+        for (std::size_t a = 0; a < tablo_.size(); ++a)
+            tablo_[a] = static_cast<std::uint32_t>(gereken_eslesme(esik_, a, b_uzunluk_));
+    }
+    std::size_t operator()(std::size_t a_uzunluk) const {
+        return a_uzunluk < tablo_.size() ? tablo_[a_uzunluk]
+                                         : gereken_eslesme(esik_, a_uzunluk, b_uzunluk_);
     }
 
   private:
@@ -346,34 +348,43 @@ class Sinirlar {
         bar_ = yeni;
     }
 
-    // The bounds that need no more than the summary.
-    bool ozetle_gecebilir(std::uint32_t sira) {
-        const std::size_t a_uzunluk = adaylar_.uzunluk(sira);
-        const std::size_t g = (*gereken_)(a_uzunluk);
-        // From the lengths: M <= min(|a|, |b|).
-        if (std::min(a_uzunluk, b_uzunluk_) < g) return false;
-        // From the summary: M <= the characters the two share, by bucket.
-        return !b_kovalari_.kullanilir || kova_siniri(adaylar_.ozet(sira), b_kovalari_) >= g;
+    // The candidates from `bas` to `son` that pass the bounds needing no
+    // more than the summary, written to `gecenler`; returns how many. With
+    // no branch on the outcome, which for new questions is a coin toss.
+    std::size_t ozetle_suz(std::uint32_t bas, std::uint32_t son, std::uint32_t* gecenler) const {
+        std::size_t gecen = 0;
+        for (std::uint32_t sira = bas; sira < son; ++sira) {
+            const std::size_t a_uzunluk = adaylar_.uzunluk(sira);
+            const std::size_t g = (*gereken_)(a_uzunluk);
+            // From the lengths: M <= min(|a|, |b|). From the summary: M <=
+            // the characters the two share, by bucket.
+            const bool gecer =
+                (std::min(a_uzunluk, b_uzunluk_) >= g) &
+                (!b_kovalari_.kullanilir | (kova_siniri(adaylar_.ozet(sira), b_kovalari_) >= g));
+            gecenler[gecen] = sira;
+            gecen += gecer;
+        }
+        return gecen;
     }
 
-    // From the text: M <= the longest common subsequence, since the blocks
-    // lie in the same order in both texts. For one candidate, or for two at
-    // once where that is faster.
-    bool altdiziyle_gecebilir(std::uint32_t sira) {
-        // A text with a malformed byte (never one from the file or the
-        // window) goes straight to scoring.
-        if (b_uzunluk_ == 0 || !adaylar_.butun(sira)) return true;
-        const std::size_t g = (*gereken_)(adaylar_.uzunluk(sira));
-        return altdizi_.sinir(metin(sira), g) >= g;
-    }
-    bool ikiser() const { return altdizi_.ikiser(); }
-    std::array<bool, 2> altdiziyle_gecebilir(std::uint32_t x, std::uint32_t y) {
-        if (!adaylar_.butun(x) || !adaylar_.butun(y))
-            return {altdiziyle_gecebilir(x), altdiziyle_gecebilir(y)};
-        const std::size_t gx = (*gereken_)(adaylar_.uzunluk(x)),
-                          gy = (*gereken_)(adaylar_.uzunluk(y));
-        const auto [sx, sy] = altdizi_.iki(metin(x), gx, metin(y), gy);
-        return {sx >= gx, sy >= gy};
+    // Of the `n` candidates at `siralar`, those that pass the bound from
+    // the text, in their place; returns how many. M <= the longest common
+    // subsequence, since the blocks lie in the same order in both texts.
+    std::size_t altdiziyle_suz(std::uint32_t* siralar, std::size_t n) {
+        if (b_uzunluk_ == 0) return n;
+        std::size_t gecen = 0;
+        bekleyenler_.clear();
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t sira = siralar[k];
+            // A text with a malformed byte (never one from the file or the
+            // window) goes straight to scoring.
+            if (!adaylar_.butun(sira)) {
+                siralar[gecen++] = sira;
+                continue;
+            }
+            bekleyenler_.push_back({metin(sira), (*gereken_)(adaylar_.uzunluk(sira)), sira});
+        }
+        return gecen + altdizi_.suz(bekleyenler_.data(), bekleyenler_.size(), siralar + gecen);
     }
 
   private:
@@ -388,42 +399,35 @@ class Sinirlar {
     OrtakAltDizi altdizi_;
     double bar_ = 0;
     std::optional<GerekenTablosu> gereken_;
+    std::vector<OrtakAltDizi::Aday> bekleyenler_;
 };
 
-// In list order: a candidate that passes every bound is scored at once, and
-// what it scores raises the bar for those after it. `esitler` are in already.
+// In list order, a block at a time: the summary's bounds for the whole
+// block first, then the bound from the text for those that passed, then
+// the score for those that passed that too. What they score raises the bar
+// for the blocks after. `esitler` are in already.
 void adaylari_tara(const Sorgu& sorgu, const AdayListesi& adaylar,
                    const std::vector<std::uint32_t>& esitler, EnIyiler& en_iyiler) {
     Eslestirici eslestirici(sorgu);
     Sinirlar sinirlar(sorgu, adaylar);
     sinirlar.bar(en_iyiler.gecilecek());
-    const auto puanla = [&](std::uint32_t sira) {
-        en_iyiler.ekle(eslestirici.oranla(adaylar[sira]), adaylar[sira]);
-        sinirlar.bar(en_iyiler.gecilecek());
-    };
-    // A candidate past the summary's bounds, waiting for a second one to
-    // take the subsequence bound with.
-    constexpr std::uint32_t yok = ~std::uint32_t{0};
-    std::uint32_t bekleyen = yok;
+    constexpr std::uint32_t blok = 1024;
+    std::vector<std::uint32_t> gecenler(blok);
     auto siradaki_esit = esitler.begin();
-    for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
-        if (siradaki_esit != esitler.end() && *siradaki_esit == sira) {
-            ++siradaki_esit;
-            continue;
-        }
-        if (!sinirlar.ozetle_gecebilir(sira)) continue;
-        if (!sinirlar.ikiser()) {
-            if (sinirlar.altdiziyle_gecebilir(sira)) puanla(sira);
-        } else if (bekleyen == yok) {
-            bekleyen = sira;
-        } else {
-            const auto [ilk, ikinci] = sinirlar.altdiziyle_gecebilir(bekleyen, sira);
-            if (ilk) puanla(bekleyen);
-            if (ikinci) puanla(sira);
-            bekleyen = yok;
+    for (std::uint32_t bas = 0; bas < adaylar.size(); bas += blok) {
+        const std::uint32_t son = static_cast<std::uint32_t>(
+            std::min<std::size_t>(adaylar.size(), std::size_t{bas} + blok));
+        std::uint32_t* const ilk = gecenler.data();
+        std::uint32_t* sonu = ilk + sinirlar.ozetle_suz(bas, son, ilk);
+        for (; siradaki_esit != esitler.end() && *siradaki_esit < son; ++siradaki_esit)
+            sonu = std::remove(ilk, sonu, *siradaki_esit);
+        const std::size_t n = sinirlar.altdiziyle_suz(ilk, static_cast<std::size_t>(sonu - ilk));
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t sira = ilk[k];
+            en_iyiler.ekle(eslestirici.oranla(adaylar[sira]), adaylar[sira]);
+            sinirlar.bar(en_iyiler.gecilecek());
         }
     }
-    if (bekleyen != yok && sinirlar.altdiziyle_gecebilir(bekleyen)) puanla(bekleyen);
 }
 
 }  // namespace

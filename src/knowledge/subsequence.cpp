@@ -1,6 +1,7 @@
 #include "knowledge/subsequence.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
@@ -274,62 +275,101 @@ OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
 // character before it ended, and the processor fetches the bytes ahead of the
 // steps. The text must be whole (AdayListesi::butun).
 struct OrtakAltDizi::TekSatir {
-    const OrtakAltDizi& d;
     std::uint64_t v = ~std::uint64_t{0};
-    const unsigned char* p;
-    const unsigned char* son;
-    std::size_t kalan;  // characters still to come
-    std::size_t gereken;
-    TekSatir(const OrtakAltDizi& d, Metin a, std::size_t g)
-        : d(d), p(a.p), son(a.son), kalan(a.uzunluk), gereken(g) {}
+    const unsigned char* p = nullptr;
+    const unsigned char* son = nullptr;
+    std::size_t kalan = 0;  // characters still to come
+    std::size_t gereken = 0;
+    std::uint32_t sira = 0;
+
+    TekSatir() = default;
+    explicit TekSatir(const Aday& a)
+        : p(a.metin.p),
+          son(a.metin.son),
+          kalan(a.metin.uzunluk),
+          gereken(a.gereken),
+          sira(a.sira) {}
 
     // Room for eight more steps that may each read the byte after theirs.
     bool sekiz_var() const { return son - p > 8; }
-    void adim(const unsigned char* q, unsigned ikinci) {
-        const std::uint64_t u = v & d.tek_satirlar_[q[0] | ((ikinci & 0x3F) << 8)];
+    // The step at byte q, by q and the low six bits of the byte after it
+    // (`ikinci`): the two read as one little-endian number, its top bits
+    // dropped.
+    void adim(const std::uint64_t* satirlar, unsigned iki_bayt) {
+        const std::uint64_t u = v & satirlar[iki_bayt & 0x3FFF];
         v = (v + u) | (v ^ u);
     }
-    void sekiz_adim() {
+    void adim(const std::uint64_t* satirlar, const unsigned char* q) {
+        std::uint16_t iki_bayt;
+        std::memcpy(&iki_bayt, q, 2);
+        adim(satirlar, iki_bayt);
+    }
+    void sekiz_adim(const std::uint64_t* satirlar) {
         kalan -= harf_baslari(p);
-        for (int k = 0; k < 8; ++k) adim(p + k, p[k + 1]);
+        for (int k = 0; k < 8; ++k) adim(satirlar, p + k);
         p += 8;
     }
     // The bound is at least the characters still to come: worth working out
     // only once they are fewer than needed.
-    bool yetmez() const {
-        return kalan != 0 && kalan < gereken && ust_sinir(&v, 1, d.b_uzunluk_, kalan) < gereken;
+    bool yetmez(std::size_t b_uzunluk) const {
+        return kalan != 0 && kalan < gereken && ust_sinir(&v, 1, b_uzunluk, kalan) < gereken;
     }
-    std::size_t bitir() {
+    // The bound worked out from here to the end, or 0 once it cannot reach.
+    std::size_t bitir(const std::uint64_t* satirlar, std::size_t b_uzunluk) {
         while (sekiz_var()) {
-            sekiz_adim();
-            if (yetmez()) return 0;
+            sekiz_adim(satirlar);
+            if (yetmez(b_uzunluk)) return 0;
         }
-        for (; p != son; ++p) adim(p, sonraki(p, son));
-        return ust_sinir(&v, 1, d.b_uzunluk_, 0);
+        for (; p != son; ++p) adim(satirlar, p[0] | (sonraki(p, son) << 8));
+        return ust_sinir(&v, 1, b_uzunluk, 0);
     }
 };
 
-std::size_t OrtakAltDizi::tek_kelimeyle(Metin a, std::size_t gereken) const {
-    TekSatir s(*this, a, gereken);
-    return s.bitir();
-}
-
-std::array<std::size_t, 2> OrtakAltDizi::tek_kelimeyle_iki(Metin a, std::size_t ga, Metin b,
-                                                           std::size_t gb) const {
-    TekSatir x(*this, a, ga), y(*this, b, gb);
-    while (x.sekiz_var() && y.sekiz_var()) {
-        x.kalan -= harf_baslari(x.p);
-        y.kalan -= harf_baslari(y.p);
-        for (int k = 0; k < 8; ++k) {
-            x.adim(x.p + k, x.p[k + 1]);
-            y.adim(y.p + k, y.p[k + 1]);
+// Three candidates at once, in lanes: a lane whose candidate is settled
+// takes the next one, so that the three stay busy until the last ones. (A
+// fourth would not find room in the processor's registers.)
+std::size_t OrtakAltDizi::tek_kelimeyle_suz(const Aday* adaylar, std::size_t n,
+                                            std::uint32_t* gecenler) const {
+    const std::uint64_t* const satirlar = tek_satirlar_.data();
+    std::size_t siradaki = 0, gecen = 0;
+    const auto sonuclandir = [&](TekSatir& s) {
+        if (s.bitir(satirlar, b_uzunluk_) >= s.gereken) gecenler[gecen++] = s.sira;
+    };
+    // The next candidate with eight steps to take, settling those too short
+    // for a lane on the way; false when none is left.
+    const auto al = [&](TekSatir& s) {
+        while (siradaki < n) {
+            s = TekSatir(adaylar[siradaki++]);
+            if (s.sekiz_var()) return true;
+            sonuclandir(s);
         }
-        x.p += 8;
-        y.p += 8;
-        const bool x_yetmez = x.yetmez(), y_yetmez = y.yetmez();
-        if (x_yetmez || y_yetmez) return {x_yetmez ? 0 : x.bitir(), y_yetmez ? 0 : y.bitir()};
+        return false;
+    };
+    constexpr int serit_sayisi = 3;
+    std::array<TekSatir, serit_sayisi> s;
+    std::array<bool, serit_sayisi> dolu{};
+    bool hepsi_dolu = true;
+    for (int k = 0; k < serit_sayisi; ++k) hepsi_dolu = (dolu[k] = al(s[k])) && hepsi_dolu;
+    while (hepsi_dolu) {
+        for (TekSatir& t : s) t.kalan -= harf_baslari(t.p);
+        for (int k = 0; k < 8; ++k)
+            for (TekSatir& t : s) t.adim(satirlar, t.p + k);
+        for (int k = 0; k < serit_sayisi; ++k) {
+            TekSatir& t = s[k];
+            t.p += 8;
+            if (t.yetmez(b_uzunluk_)) {
+                // settled: does not reach
+            } else if (t.sekiz_var()) {
+                continue;
+            } else {
+                sonuclandir(t);
+            }
+            hepsi_dolu = (dolu[k] = al(t)) && hepsi_dolu;
+        }
     }
-    return {x.bitir(), y.bitir()};
+    for (int k = 0; k < serit_sayisi; ++k)
+        if (dolu[k]) sonuclandir(s[k]);
+    return gecen;
 }
 
 // N words per row, or kelime_ of them for N == 0.
@@ -365,7 +405,7 @@ std::size_t OrtakAltDizi::sinir_hesapla(Metin a, std::size_t gereken) {
 }
 
 std::size_t OrtakAltDizi::sinir(Metin a, std::size_t gereken) {
-    if (kelime_ == 1) return tek_kelimeyle(a, gereken);
+    if (kelime_ == 1) return TekSatir({a, gereken, 0}).bitir(tek_satirlar_.data(), b_uzunluk_);
 #if YANITOR_GENIS
     const GenisTablo tablo{cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_};
     if (genis_ == 1) return genis_tek<1>(tablo, a, gereken);
@@ -376,14 +416,25 @@ std::size_t OrtakAltDizi::sinir(Metin a, std::size_t gereken) {
     return sinir_hesapla<0>(a, gereken);
 }
 
-std::array<std::size_t, 2> OrtakAltDizi::iki(Metin x, std::size_t gx, Metin y,
-                                             std::size_t gy) const {
+std::size_t OrtakAltDizi::suz(const Aday* adaylar, std::size_t n, std::uint32_t* gecenler) {
+    if (kelime_ == 1) return tek_kelimeyle_suz(adaylar, n, gecenler);
+    std::size_t gecen = 0, k = 0;
 #if YANITOR_GENIS
     const GenisTablo tablo{cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_};
-    if (genis_ == 1) return genis_iki<1>(tablo, x, gx, y, gy);
-    if (genis_ == 2) return genis_iki<2>(tablo, x, gx, y, gy);
+    const auto iki = [&](const Aday& x, const Aday& y) {
+        return genis_ == 1 ? genis_iki<1>(tablo, x.metin, x.gereken, y.metin, y.gereken)
+                           : genis_iki<2>(tablo, x.metin, x.gereken, y.metin, y.gereken);
+    };
+    for (; genis_ != 0 && k + 1 < n; k += 2) {
+        const auto [sx, sy] = iki(adaylar[k], adaylar[k + 1]);
+        if (sx >= adaylar[k].gereken) gecenler[gecen++] = adaylar[k].sira;
+        if (sy >= adaylar[k + 1].gereken) gecenler[gecen++] = adaylar[k + 1].sira;
+    }
 #endif
-    return tek_kelimeyle_iki(x, gx, y, gy);
+    for (; k < n; ++k)
+        if (sinir(adaylar[k].metin, adaylar[k].gereken) >= adaylar[k].gereken)
+            gecenler[gecen++] = adaylar[k].sira;
+    return gecen;
 }
 
 }  // namespace yanitor

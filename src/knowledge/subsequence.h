@@ -41,18 +41,23 @@ class OrtakAltDizi {
     // only raise the LCS, so the bound stays a bound.
     std::size_t sinir(Metin a, std::size_t gereken);
 
-    // Whether two candidates at once (iki) are faster than one after the other.
-    bool ikiser() const { return kelime_ == 1 || genis_ != 0; }
-    // sinir for two candidates, worked out side by side: each step waits for
-    // the one before it in its own candidate only, so the other fills the
-    // processor's idle slots.
-    std::array<std::size_t, 2> iki(Metin x, std::size_t gx, Metin y, std::size_t gy) const;
+    // A candidate to bound: its text, the bound it needs and its place.
+    struct Aday {
+        Metin metin;
+        std::size_t gereken;
+        std::uint32_t sira;
+    };
+    // Bounds each of the `n` candidates and writes the places of those whose
+    // bound reaches what they need to `gecenler`, in no set order; returns
+    // how many. Several candidates are worked out side by side where that is
+    // faster: each step waits for the one before it in its own candidate
+    // only, so the others fill the processor's idle slots.
+    std::size_t suz(const Aday* adaylar, std::size_t n, std::uint32_t* gecenler);
 
   private:
     struct TekSatir;
-    std::size_t tek_kelimeyle(Metin a, std::size_t gereken) const;
-    std::array<std::size_t, 2> tek_kelimeyle_iki(Metin x, std::size_t gx, Metin y,
-                                                 std::size_t gy) const;
+    std::size_t tek_kelimeyle_suz(const Aday* adaylar, std::size_t n,
+                                  std::uint32_t* gecenler) const;
     template <std::size_t N>
     std::size_t sinir_hesapla(Metin a, std::size_t gereken);
 
