@@ -70,6 +70,11 @@ std::size_t ust_sinir(const std::uint64_t* v, std::size_t kelime, std::size_t b_
 // Of eight bytes, those that begin a character.
 std::size_t harf_baslari(const unsigned char* p) { return 8 - sekizdeki_devam_baytlari(p); }
 
+#if defined(__SIZEOF_INT128__)
+// A row of two words as one number, added with the processor's carry.
+__extension__ using IkiKelime = unsigned __int128;
+#endif
+
 // The byte after p, or 0 at the text's end.
 unsigned sonraki(const unsigned char* p, const unsigned char* son) {
     return p + 1 < son ? p[1] : 0;
@@ -239,15 +244,16 @@ OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
             for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci) sutun[ikinci << 8] = n;
         }
     }
-    // With rows of one word, a table holds the rows themselves: one load
-    // less at every step of the most common case. It is indexed by the byte
-    // and the low six bits of the next, all that a character of two bytes
-    // carries in its second, so it stays small enough for the processor's
-    // cache.
-    if (kelime_ == 1) {
-        tek_satirlar_.resize(0x4000);
-        for (std::size_t w = 0; w < tek_satirlar_.size(); ++w)
-            tek_satirlar_[w] = eslesme_[cift_[(w & 0xFF) | (0x80 | (w >> 8)) << 8]];
+    // With rows of one word or two, a table holds the rows themselves: one
+    // load less at every step of the most common cases. It is indexed by the
+    // byte and the low six bits of the next, all that a character of two
+    // bytes carries in its second, so it stays small enough for the
+    // processor's cache.
+    if (kelime_ == 1 || kelime_ == 2) {
+        kisa_satirlar_.resize(0x4000 * kelime_);
+        for (std::size_t w = 0; w < 0x4000; ++w)
+            std::copy_n(eslesme_.data() + cift_[(w & 0xFF) | (0x80 | (w >> 8)) << 8] * kelime_,
+                        kelime_, kisa_satirlar_.data() + w * kelime_);
     }
 #if YANITOR_GENIS
     // Rows of three words or more; those of two stay in two registers of
@@ -265,8 +271,8 @@ OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
 #endif
 }
 
-// A row of one word, eight bytes between checks: the most common case by
-// far, so written out.
+// A row of one word or two, in one number, eight bytes between checks: the
+// most common case by far, so written out.
 //
 // The text is taken a byte at a time, not a character at a time: a
 // character's row is used at its first byte, and the bytes after it take
@@ -274,16 +280,18 @@ OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
 // table by the byte and the one after it, so it does not depend on where the
 // character before it ended, and the processor fetches the bytes ahead of the
 // steps. The text must be whole (AdayListesi::butun).
-struct OrtakAltDizi::TekSatir {
-    std::uint64_t v = ~std::uint64_t{0};
+template <class T>
+struct OrtakAltDizi::Serit {
+    static constexpr std::size_t kelime = sizeof(T) / 8;
+    T v = ~T{0};
     const unsigned char* p = nullptr;
     const unsigned char* son = nullptr;
     std::size_t kalan = 0;  // characters still to come
     std::size_t gereken = 0;
     std::uint32_t sira = 0;
 
-    TekSatir() = default;
-    explicit TekSatir(const Aday& a)
+    Serit() = default;
+    explicit Serit(const Aday& a)
         : p(a.metin.p),
           son(a.metin.son),
           kalan(a.metin.uzunluk),
@@ -292,11 +300,13 @@ struct OrtakAltDizi::TekSatir {
 
     // Room for eight more steps that may each read the byte after theirs.
     bool sekiz_var() const { return son - p > 8; }
-    // The step at byte q, by q and the low six bits of the byte after it
-    // (`ikinci`): the two read as one little-endian number, its top bits
-    // dropped.
+    // The step at a byte, by it and the low six bits of the byte after it:
+    // the two read as one little-endian number, its top bits dropped.
     void adim(const std::uint64_t* satirlar, unsigned iki_bayt) {
-        const std::uint64_t u = v & satirlar[iki_bayt & 0x3FFF];
+        const std::uint64_t* e = satirlar + (iki_bayt & 0x3FFF) * kelime;
+        T satir = e[0];
+        if constexpr (kelime == 2) satir |= T{e[1]} << 64;
+        const T u = v & satir;
         v = (v + u) | (v ^ u);
     }
     void adim(const std::uint64_t* satirlar, const unsigned char* q) {
@@ -309,10 +319,16 @@ struct OrtakAltDizi::TekSatir {
         for (int k = 0; k < 8; ++k) adim(satirlar, p + k);
         p += 8;
     }
+    std::size_t ust(std::size_t b_uzunluk, std::size_t r) const {
+        std::uint64_t w[kelime];
+        w[0] = static_cast<std::uint64_t>(v);
+        if constexpr (kelime == 2) w[1] = static_cast<std::uint64_t>(v >> 64);
+        return ust_sinir(w, kelime, b_uzunluk, r);
+    }
     // The bound is at least the characters still to come: worth working out
     // only once they are fewer than needed.
     bool yetmez(std::size_t b_uzunluk) const {
-        return kalan != 0 && kalan < gereken && ust_sinir(&v, 1, b_uzunluk, kalan) < gereken;
+        return kalan != 0 && kalan < gereken && ust(b_uzunluk, kalan) < gereken;
     }
     // The bound worked out from here to the end, or 0 once it cannot reach.
     std::size_t bitir(const std::uint64_t* satirlar, std::size_t b_uzunluk) {
@@ -321,41 +337,42 @@ struct OrtakAltDizi::TekSatir {
             if (yetmez(b_uzunluk)) return 0;
         }
         for (; p != son; ++p) adim(satirlar, p[0] | (sonraki(p, son) << 8));
-        return ust_sinir(&v, 1, b_uzunluk, 0);
+        return ust(b_uzunluk, 0);
     }
 };
 
 // Three candidates at once, in lanes: a lane whose candidate is settled
 // takes the next one, so that the three stay busy until the last ones. (A
 // fourth would not find room in the processor's registers.)
-std::size_t OrtakAltDizi::tek_kelimeyle_suz(const Aday* adaylar, std::size_t n,
-                                            std::uint32_t* gecenler) const {
-    const std::uint64_t* const satirlar = tek_satirlar_.data();
+template <class T>
+std::size_t OrtakAltDizi::seritlerle_suz(const Aday* adaylar, std::size_t n,
+                                         std::uint32_t* gecenler) const {
+    const std::uint64_t* const satirlar = kisa_satirlar_.data();
     std::size_t siradaki = 0, gecen = 0;
-    const auto sonuclandir = [&](TekSatir& s) {
+    const auto sonuclandir = [&](Serit<T>& s) {
         if (s.bitir(satirlar, b_uzunluk_) >= s.gereken) gecenler[gecen++] = s.sira;
     };
     // The next candidate with eight steps to take, settling those too short
     // for a lane on the way; false when none is left.
-    const auto al = [&](TekSatir& s) {
+    const auto al = [&](Serit<T>& s) {
         while (siradaki < n) {
-            s = TekSatir(adaylar[siradaki++]);
+            s = Serit<T>(adaylar[siradaki++]);
             if (s.sekiz_var()) return true;
             sonuclandir(s);
         }
         return false;
     };
     constexpr int serit_sayisi = 3;
-    std::array<TekSatir, serit_sayisi> s;
+    std::array<Serit<T>, serit_sayisi> s;
     std::array<bool, serit_sayisi> dolu{};
     bool hepsi_dolu = true;
     for (int k = 0; k < serit_sayisi; ++k) hepsi_dolu = (dolu[k] = al(s[k])) && hepsi_dolu;
     while (hepsi_dolu) {
-        for (TekSatir& t : s) t.kalan -= harf_baslari(t.p);
+        for (Serit<T>& t : s) t.kalan -= harf_baslari(t.p);
         for (int k = 0; k < 8; ++k)
-            for (TekSatir& t : s) t.adim(satirlar, t.p + k);
+            for (Serit<T>& t : s) t.adim(satirlar, t.p + k);
         for (int k = 0; k < serit_sayisi; ++k) {
-            TekSatir& t = s[k];
+            Serit<T>& t = s[k];
             t.p += 8;
             if (t.yetmez(b_uzunluk_)) {
                 // settled: does not reach
@@ -405,7 +422,12 @@ std::size_t OrtakAltDizi::sinir_hesapla(Metin a, std::size_t gereken) {
 }
 
 std::size_t OrtakAltDizi::sinir(Metin a, std::size_t gereken) {
-    if (kelime_ == 1) return TekSatir({a, gereken, 0}).bitir(tek_satirlar_.data(), b_uzunluk_);
+    if (kelime_ == 1)
+        return Serit<std::uint64_t>({a, gereken, 0}).bitir(kisa_satirlar_.data(), b_uzunluk_);
+#if defined(__SIZEOF_INT128__)
+    if (kelime_ == 2)
+        return Serit<IkiKelime>({a, gereken, 0}).bitir(kisa_satirlar_.data(), b_uzunluk_);
+#endif
 #if YANITOR_GENIS
     const GenisTablo tablo{cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_};
     if (genis_ == 1) return genis_tek<1>(tablo, a, gereken);
@@ -417,7 +439,10 @@ std::size_t OrtakAltDizi::sinir(Metin a, std::size_t gereken) {
 }
 
 std::size_t OrtakAltDizi::suz(const Aday* adaylar, std::size_t n, std::uint32_t* gecenler) {
-    if (kelime_ == 1) return tek_kelimeyle_suz(adaylar, n, gecenler);
+    if (kelime_ == 1) return seritlerle_suz<std::uint64_t>(adaylar, n, gecenler);
+#if defined(__SIZEOF_INT128__)
+    if (kelime_ == 2) return seritlerle_suz<IkiKelime>(adaylar, n, gecenler);
+#endif
     std::size_t gecen = 0, k = 0;
 #if YANITOR_GENIS
     const GenisTablo tablo{cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_};

@@ -55,9 +55,10 @@ class OrtakAltDizi {
     std::size_t suz(const Aday* adaylar, std::size_t n, std::uint32_t* gecenler);
 
   private:
-    struct TekSatir;
-    std::size_t tek_kelimeyle_suz(const Aday* adaylar, std::size_t n,
-                                  std::uint32_t* gecenler) const;
+    template <class T>
+    struct Serit;
+    template <class T>
+    std::size_t seritlerle_suz(const Aday* adaylar, std::size_t n, std::uint32_t* gecenler) const;
     template <std::size_t N>
     std::size_t sinir_hesapla(Metin a, std::size_t gereken);
 
@@ -67,7 +68,8 @@ class OrtakAltDizi {
     // The row of the character that starts at a byte, by that byte and the
     // next one (256 apart); 0, an empty row, for a byte inside a character.
     std::vector<std::uint16_t> cift_ = std::vector<std::uint16_t>(0x10000);
-    std::vector<std::uint64_t> tek_satirlar_;  // with one word: the rows by two bytes
+    // With rows of one word or two: the rows themselves by two bytes.
+    std::vector<std::uint64_t> kisa_satirlar_;
     // For AVX-512: registers of eight words a row needs (1 or 2; 0: not used),
     // and the match rows padded to them.
     std::size_t genis_ = 0;
