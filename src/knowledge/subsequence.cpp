@@ -389,16 +389,15 @@ std::size_t OrtakAltDizi::seritlerle_suz(const Aday* adaylar, std::size_t n,
     return gecen;
 }
 
-// N words per row, or kelime_ of them for N == 0.
-template <std::size_t N>
+// Rows of any length, in memory: for the longest questions, and where no
+// faster way is known.
 std::size_t OrtakAltDizi::sinir_hesapla(Metin a, std::size_t gereken) {
-    const std::size_t kelime = N ? N : kelime_;
-    std::array<std::uint64_t, N ? N : 1> sabit;
-    std::uint64_t* v = N ? sabit.data() : satir_.data();
+    const std::size_t kelime = kelime_;
+    std::uint64_t* v = satir_.data();
     std::fill(v, v + kelime, ~std::uint64_t{0});
-    // Checking costs a pass over the row: more bytes between checks for
-    // long rows.
-    const std::size_t aralik = N ? 8 : 16;
+    // Checking costs a pass over the row: more bytes between checks than
+    // for short rows.
+    const std::size_t aralik = 16;
     std::size_t kalan = a.uzunluk;
     for (const unsigned char* p = a.p; p != a.son;) {
         const unsigned char* dur = p + std::min<std::size_t>(aralik, a.son - p);
@@ -407,7 +406,7 @@ std::size_t OrtakAltDizi::sinir_hesapla(Metin a, std::size_t gereken) {
             const std::uint16_t n = cift_[p[0] | (sonraki(p, a.son) << 8)];
             // An empty row leaves the row as it is: with long rows, worth a
             // branch.
-            if (N == 0 && n == 0) continue;
+            if (n == 0) continue;
             const std::uint64_t* e = eslesme_.data() + std::size_t{n} * kelime;
             Elde elde;
             for (std::size_t w = 0; w < kelime; ++w) {
@@ -433,9 +432,7 @@ std::size_t OrtakAltDizi::sinir(Metin a, std::size_t gereken) {
     if (genis_ == 1) return genis_tek<1>(tablo, a, gereken);
     if (genis_ == 2) return genis_tek<2>(tablo, a, gereken);
 #endif
-    // Rows of two words stay in registers.
-    if (kelime_ == 2) return sinir_hesapla<2>(a, gereken);
-    return sinir_hesapla<0>(a, gereken);
+    return sinir_hesapla(a, gereken);
 }
 
 std::size_t OrtakAltDizi::suz(const Aday* adaylar, std::size_t n, std::uint32_t* gecenler) {

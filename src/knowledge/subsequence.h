@@ -2,12 +2,13 @@
 // upper bound on the lookup's measure: the matching blocks lie in the same
 // order in both texts, so together they are a common subsequence, and their
 // total M is at most the LCS. The bound the lookup checks last before scoring
-// a candidate, and the one that most of a long question's turn goes into.
+// a candidate, and the one that most of a new question's turn goes into.
 //
 // Bit-parallel (Allison and Dix; Hyyro): one row of the table in |b| / 64
-// words, worked out a character of the candidate at a time. On a processor
-// with AVX-512 the rows of up to 1,024 characters are worked out in its
-// registers, two candidates at once.
+// words, worked out a character of the candidate at a time. Rows of one or
+// two words (b up to 128 characters, nearly every question) are worked out
+// three candidates at once; on a processor with AVX-512, rows of up to 1,024
+// characters in its registers, two candidates at once.
 #pragma once
 
 #include <array>
@@ -59,7 +60,6 @@ class OrtakAltDizi {
     struct Serit;
     template <class T>
     std::size_t seritlerle_suz(const Aday* adaylar, std::size_t n, std::uint32_t* gecenler) const;
-    template <std::size_t N>
     std::size_t sinir_hesapla(Metin a, std::size_t gereken);
 
     std::size_t b_uzunluk_;
