@@ -335,17 +335,21 @@ std::vector<std::uint32_t> esitleri_ekle(std::string_view soru, const AdayListes
 // A candidate whose bound equals the bar stays, since it might win the tie.
 class Sinirlar {
   public:
-    Sinirlar(const Sorgu& sorgu, const AdayListesi& adaylar)
+    // `bar`: the ratio to reach at first.
+    Sinirlar(const Sorgu& sorgu, const AdayListesi& adaylar, double bar)
         : b_uzunluk_(sorgu.uzunluk),
           adaylar_(adaylar),
           b_kovalari_(kova_sayilari(sorgu, adaylar)),
-          altdizi_(karakterleri(sorgu)) {}
+          altdizi_(karakterleri(sorgu)),
+          bar_(bar),
+          gereken_(bar, b_uzunluk_) {}
 
     // The ratio to reach, raised by each result found: the M needed
     // follows it.
     void bar(double yeni) {
-        if (!gereken_ || yeni != bar_) gereken_.emplace(yeni, b_uzunluk_);
+        if (yeni == bar_) return;
         bar_ = yeni;
+        gereken_ = GerekenTablosu(yeni, b_uzunluk_);
     }
 
     // The candidates from `bas` to `son` that pass the bounds needing no
@@ -355,7 +359,7 @@ class Sinirlar {
         std::size_t gecen = 0;
         for (std::uint32_t sira = bas; sira < son; ++sira) {
             const std::size_t a_uzunluk = adaylar_.uzunluk(sira);
-            const std::size_t g = (*gereken_)(a_uzunluk);
+            const std::size_t g = gereken_(a_uzunluk);
             // From the lengths: M <= min(|a|, |b|). From the summary: M <=
             // the characters the two share, by bucket.
             const bool gecer =
@@ -382,7 +386,7 @@ class Sinirlar {
                 siralar[gecen++] = sira;
                 continue;
             }
-            bekleyenler_.push_back({metin(sira), (*gereken_)(adaylar_.uzunluk(sira)), sira});
+            bekleyenler_.push_back({metin(sira), gereken_(adaylar_.uzunluk(sira)), sira});
         }
         return gecen + altdizi_.suz(bekleyenler_.data(), bekleyenler_.size(), siralar + gecen);
     }
@@ -397,8 +401,8 @@ class Sinirlar {
     const AdayListesi& adaylar_;
     KovaSayilari b_kovalari_;
     OrtakAltDizi altdizi_;
-    double bar_ = 0;
-    std::optional<GerekenTablosu> gereken_;
+    double bar_;
+    GerekenTablosu gereken_;
     std::vector<OrtakAltDizi::Aday> bekleyenler_;
 };
 
@@ -409,8 +413,7 @@ class Sinirlar {
 void adaylari_tara(const Sorgu& sorgu, const AdayListesi& adaylar,
                    const std::vector<std::uint32_t>& esitler, EnIyiler& en_iyiler) {
     Eslestirici eslestirici(sorgu);
-    Sinirlar sinirlar(sorgu, adaylar);
-    sinirlar.bar(en_iyiler.gecilecek());
+    Sinirlar sinirlar(sorgu, adaylar, en_iyiler.gecilecek());
     constexpr std::uint32_t blok = 1024;
     std::vector<std::uint32_t> gecenler(blok);
     auto siradaki_esit = esitler.begin();

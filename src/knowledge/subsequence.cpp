@@ -15,6 +15,9 @@
 #if (defined(__x86_64__) || defined(_M_X64)) && (defined(__GNUC__) || defined(__clang__))
 #define YANITOR_GENIS 1
 #define YANITOR_AVX512 __attribute__((target("avx512f,avx512dq")))
+// A step of it, always inlined: a row of its registers must never be left in
+// memory that AddressSanitizer's stack (and its alignment of 32 bytes) holds.
+#define YANITOR_AVX512_ICERIDE __attribute__((target("avx512f,avx512dq"), always_inline)) inline
 #else
 #define YANITOR_GENIS 0
 #endif
@@ -107,7 +110,7 @@ struct GenisSatir {
 };
 
 template <int Z>
-YANITOR_AVX512 inline void genis_adim(__m512i (&v)[Z], const std::uint64_t* e) {
+YANITOR_AVX512_ICERIDE void genis_adim(__m512i (&v)[Z], const std::uint64_t* e) {
     const __m512i birler = _mm512_set1_epi64(-1);
     __m512i u[Z], t[Z];
     __mmask8 uretir[Z], gecirir[Z];
@@ -137,8 +140,8 @@ YANITOR_AVX512 inline void genis_adim(__m512i (&v)[Z], const std::uint64_t* e) {
 }
 
 template <int Z>
-YANITOR_AVX512 inline void genis_baslat(GenisSatir<Z>& s, OrtakAltDizi::Metin a,
-                                        std::size_t gereken) {
+YANITOR_AVX512_ICERIDE void genis_baslat(GenisSatir<Z>& s, OrtakAltDizi::Metin a,
+                                         std::size_t gereken) {
     for (int k = 0; k < Z; ++k) s.v[k] = _mm512_set1_epi64(-1);
     s.p = a.p;
     s.son = a.son;
@@ -147,33 +150,33 @@ YANITOR_AVX512 inline void genis_baslat(GenisSatir<Z>& s, OrtakAltDizi::Metin a,
 }
 
 template <int Z>
-YANITOR_AVX512 inline void genis_bayt(const GenisTablo& t, GenisSatir<Z>& s, const unsigned char* p,
-                                      unsigned ikinci) {
+YANITOR_AVX512_ICERIDE void genis_bayt(const GenisTablo& t, GenisSatir<Z>& s,
+                                       const unsigned char* p, unsigned ikinci) {
     genis_adim<Z>(s.v, t.eslesme + std::size_t{t.cift[p[0] | (ikinci << 8)]} * 8 * Z);
 }
 
 template <int Z>
-YANITOR_AVX512 inline void genis_sekiz(const GenisTablo& t, GenisSatir<Z>& s) {
+YANITOR_AVX512_ICERIDE void genis_sekiz(const GenisTablo& t, GenisSatir<Z>& s) {
     s.kalan -= harf_baslari(s.p);
     for (int k = 0; k < 8; ++k) genis_bayt<Z>(t, s, s.p + k, s.p[k + 1]);
     s.p += 8;
 }
 
 template <int Z>
-YANITOR_AVX512 inline std::size_t genis_ust(const GenisTablo& t, const GenisSatir<Z>& s,
-                                            std::size_t r) {
+YANITOR_AVX512_ICERIDE std::size_t genis_ust(const GenisTablo& t, const GenisSatir<Z>& s,
+                                             std::size_t r) {
     std::uint64_t w[8 * Z];
     for (int k = 0; k < Z; ++k) _mm512_storeu_si512(w + 8 * k, s.v[k]);
     return ust_sinir(w, t.kelime, t.b_uzunluk, r);
 }
 
 template <int Z>
-YANITOR_AVX512 inline bool genis_yetmez(const GenisTablo& t, const GenisSatir<Z>& s) {
+YANITOR_AVX512_ICERIDE bool genis_yetmez(const GenisTablo& t, const GenisSatir<Z>& s) {
     return s.kalan != 0 && s.kalan < s.gereken && genis_ust<Z>(t, s, s.kalan) < s.gereken;
 }
 
 template <int Z>
-YANITOR_AVX512 inline std::size_t genis_bitir(const GenisTablo& t, GenisSatir<Z>& s) {
+YANITOR_AVX512_ICERIDE std::size_t genis_bitir(const GenisTablo& t, GenisSatir<Z>& s) {
     while (s.son - s.p > 8) {
         genis_sekiz<Z>(t, s);
         if (genis_yetmez<Z>(t, s)) return 0;
