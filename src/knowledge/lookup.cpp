@@ -86,6 +86,7 @@ Sorgu sorgu_hazirla(std::string_view b) {
     return s;
 }
 
+// b's characters, one after another, for the subsequence bound.
 std::u32string karakterleri(const Sorgu& s) {
     std::u32string b;
     b.reserve(s.uzunluk);

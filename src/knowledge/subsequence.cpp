@@ -1,6 +1,7 @@
 #include "knowledge/subsequence.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(_M_X64)

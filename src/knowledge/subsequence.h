@@ -11,7 +11,6 @@
 // characters in its registers, two candidates at once.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -33,7 +32,7 @@ class OrtakAltDizi {
     // plain one that every processor has (to test the two against each other).
     enum class Yol { en_iyisi, duz };
 
-    // b: the typed text's characters, not empty.
+    // b: the typed text's characters; sinir and suz need it not empty.
     explicit OrtakAltDizi(std::u32string_view b, Yol yol = Yol::en_iyisi);
 
     // The LCS of the candidate and b, or, as soon as it cannot reach
