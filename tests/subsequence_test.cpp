@@ -43,6 +43,17 @@ std::string rastgele_metin(std::mt19937& uretec, std::size_t uzunluk) {
     return metin;
 }
 
+const char* yolun_adi(OrtakAltDizi::Yol yol) {
+    switch (yol) {
+        case OrtakAltDizi::Yol::en_iyisi:
+            return "best";
+        case OrtakAltDizi::Yol::avx2:
+            return "AVX2";
+        default:
+            return "plain";
+    }
+}
+
 OrtakAltDizi::Metin metin(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     return {p, p + s.size(), kod_noktasi_sayisi(s)};
@@ -58,7 +69,8 @@ TEST(OrtakAltDizi, EveryWayGivesTheSubsequenceOrLessWhenItCannotReach) {
     std::mt19937 uretec(12);
     for (const std::size_t b_uzunluk : b_uzunluklari) {
         const std::string b = rastgele_metin(uretec, b_uzunluk);
-        for (const auto yol : {OrtakAltDizi::Yol::en_iyisi, OrtakAltDizi::Yol::duz}) {
+        for (const auto yol :
+             {OrtakAltDizi::Yol::en_iyisi, OrtakAltDizi::Yol::avx2, OrtakAltDizi::Yol::duz}) {
             OrtakAltDizi altdizi(kod_noktalari(b), yol);
             for (int k = 0; k < 6; ++k) {
                 std::uniform_int_distribution<std::size_t> uzunluk(0,
@@ -67,7 +79,7 @@ TEST(OrtakAltDizi, EveryWayGivesTheSubsequenceOrLessWhenItCannotReach) {
                 const std::size_t lcs = duz_lcs(kod_noktalari(a), kod_noktalari(b));
                 SCOPED_TRACE(testing::Message()
                              << "|b| " << b_uzunluk << ", |a| " << metin(a).uzunluk << ", LCS "
-                             << lcs << ", " << (yol == OrtakAltDizi::Yol::duz ? "plain" : "best"));
+                             << lcs << ", " << yolun_adi(yol));
                 EXPECT_EQ(altdizi.sinir(metin(a), 0), lcs);
                 // Around the LCS, and far above it, where it gives up early.
                 for (const std::size_t gereken : {lcs, lcs + 1, lcs + lcs / 4 + 2}) {
@@ -87,7 +99,8 @@ TEST(OrtakAltDizi, SiftingKeepsExactlyThoseThatReach) {
     std::mt19937 uretec(34);
     for (const std::size_t b_uzunluk : b_uzunluklari) {
         const std::string b = rastgele_metin(uretec, b_uzunluk);
-        for (const auto yol : {OrtakAltDizi::Yol::en_iyisi, OrtakAltDizi::Yol::duz}) {
+        for (const auto yol :
+             {OrtakAltDizi::Yol::en_iyisi, OrtakAltDizi::Yol::avx2, OrtakAltDizi::Yol::duz}) {
             OrtakAltDizi altdizi(kod_noktalari(b), yol);
             // Enough for every lane to take several in turn, of lengths far
             // apart (too short for a lane, too), needing what they have, one
@@ -109,8 +122,7 @@ TEST(OrtakAltDizi, SiftingKeepsExactlyThoseThatReach) {
             std::vector<std::uint32_t> gecenler(adaylar.size());
             gecenler.resize(altdizi.suz(adaylar.data(), adaylar.size(), gecenler.data()));
             std::sort(gecenler.begin(), gecenler.end());
-            SCOPED_TRACE(testing::Message() << "|b| " << b_uzunluk << ", "
-                                            << (yol == OrtakAltDizi::Yol::duz ? "plain" : "best"));
+            SCOPED_TRACE(testing::Message() << "|b| " << b_uzunluk << ", " << yolun_adi(yol));
             EXPECT_EQ(gecenler, beklenen);
         }
     }

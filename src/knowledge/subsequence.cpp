@@ -10,15 +10,11 @@
 
 #include "knowledge/utf8.h"
 
-// AVX-512 is asked for function by function, so that the program as a whole
-// still runs on any x86-64, and used only once the processor is known to
-// have it.
+// AVX-512 and AVX2 are asked for function by function, so that the program
+// as a whole still runs on any x86-64, and used only once the processor is
+// known to have them.
 #if (defined(__x86_64__) || defined(_M_X64)) && (defined(__GNUC__) || defined(__clang__))
 #define YANITOR_GENIS 1
-#define YANITOR_AVX512 __attribute__((target("avx512f,avx512dq")))
-// A step of it, always inlined: a row of its registers must never be left in
-// memory that AddressSanitizer's stack (and its alignment of 32 bytes) holds.
-#define YANITOR_AVX512_ICERIDE __attribute__((target("avx512f,avx512dq"), always_inline)) inline
 #else
 #define YANITOR_GENIS 0
 #endif
@@ -85,15 +81,11 @@ unsigned sonraki(const unsigned char* p, const unsigned char* son) {
 }
 
 #if YANITOR_GENIS
-bool avx512_var() {
-    static const bool var = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
-    return var;
-}
-
-// Rows of Z registers of eight words each. A step adds the row's words all
-// at once; the carries between them come from two masks, those that
-// produce a carry and those that pass one on, added as numbers in the mask
-// registers: the carry into each word is a bit of that sum.
+// Rows of a few registers each. A step adds the row's words all at once; the
+// carries between them come from two masks, the words that make a carry and
+// the words of all ones that pass one on, added as numbers: the carry into
+// each word is a bit of that sum. The match rows are padded to whole
+// registers.
 struct GenisTablo {
     const std::uint16_t* cift;
     const std::uint64_t* eslesme;
@@ -101,19 +93,23 @@ struct GenisTablo {
     std::size_t b_uzunluk;
 };
 
-template <int Z>
-struct GenisSatir {
-    __m512i v[Z];
-    const unsigned char* p;
-    const unsigned char* son;
-    std::size_t kalan;  // characters still to come
-    std::size_t gereken;
-};
+namespace avx512 {
+#define YANITOR_GIRIS __attribute__((target("avx512f,avx512dq")))
+#define YANITOR_ICERIDE __attribute__((target("avx512f,avx512dq"), always_inline)) inline
+bool var() {
+    static const bool var = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+    return var;
+}
+using Yazmac = __m512i;
+constexpr std::size_t yazmac_kelimesi = 8;
+YANITOR_ICERIDE Yazmac hepsi_bir() { return _mm512_set1_epi64(-1); }
+YANITOR_ICERIDE void sakla(std::uint64_t* p, Yazmac v) { _mm512_storeu_si512(p, v); }
 
+// The masks are added in the mask registers themselves.
 template <int Z>
-YANITOR_AVX512_ICERIDE void genis_adim(__m512i (&v)[Z], const std::uint64_t* e) {
-    const __m512i birler = _mm512_set1_epi64(-1);
-    __m512i u[Z], t[Z];
+YANITOR_ICERIDE void adim(Yazmac (&v)[Z], const std::uint64_t* e) {
+    const Yazmac birler = hepsi_bir();
+    Yazmac u[Z], t[Z];
     __mmask8 uretir[Z], gecirir[Z];
     for (int k = 0; k < Z; ++k) {
         u[k] = _mm512_and_si512(v[k], _mm512_loadu_si512(e + 8 * k));
@@ -134,87 +130,102 @@ YANITOR_AVX512_ICERIDE void genis_adim(__m512i (&v)[Z], const std::uint64_t* e) 
         elde[0] = static_cast<__mmask8>(e16);
         elde[1] = static_cast<__mmask8>(_kshiftri_mask16(e16, 8));
     }
-    // v' = (v + u) | (v ^ u), the carries added in as one less minus one.
+    // v' = (v + u) | (v ^ u), the carries added in as minus minus one.
     for (int k = 0; k < Z; ++k)
         v[k] = _mm512_or_si512(_mm512_mask_sub_epi64(t[k], elde[k], t[k], birler),
                                _mm512_xor_si512(v[k], u[k]));
 }
 
-template <int Z>
-YANITOR_AVX512_ICERIDE void genis_baslat(GenisSatir<Z>& s, OrtakAltDizi::Metin a,
-                                         std::size_t gereken) {
-    for (int k = 0; k < Z; ++k) s.v[k] = _mm512_set1_epi64(-1);
-    s.p = a.p;
-    s.son = a.son;
-    s.kalan = a.uzunluk;
-    s.gereken = gereken;
+#include "knowledge/subsequence_wide.inc"
+#undef YANITOR_GIRIS
+#undef YANITOR_ICERIDE
+}  // namespace avx512
+
+namespace avx2 {
+#define YANITOR_GIRIS __attribute__((target("avx2")))
+#define YANITOR_ICERIDE __attribute__((target("avx2"), always_inline)) inline
+bool var() {
+    static const bool var = __builtin_cpu_supports("avx2");
+    return var;
+}
+using Yazmac = __m256i;
+constexpr std::size_t yazmac_kelimesi = 4;
+YANITOR_ICERIDE Yazmac hepsi_bir() { return _mm256_set1_epi64x(-1); }
+YANITOR_ICERIDE void sakla(std::uint64_t* p, Yazmac v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-template <int Z>
-YANITOR_AVX512_ICERIDE void genis_bayt(const GenisTablo& t, GenisSatir<Z>& s,
-                                       const unsigned char* p, unsigned ikinci) {
-    genis_adim<Z>(s.v, t.eslesme + std::size_t{t.cift[p[0] | (ikinci << 8)]} * 8 * Z);
-}
-
-template <int Z>
-YANITOR_AVX512_ICERIDE void genis_sekiz(const GenisTablo& t, GenisSatir<Z>& s) {
-    s.kalan -= harf_baslari(s.p);
-    for (int k = 0; k < 8; ++k) genis_bayt<Z>(t, s, s.p + k, s.p[k + 1]);
-    s.p += 8;
-}
-
-template <int Z>
-YANITOR_AVX512_ICERIDE std::size_t genis_ust(const GenisTablo& t, const GenisSatir<Z>& s,
-                                             std::size_t r) {
-    std::uint64_t w[8 * Z];
-    for (int k = 0; k < Z; ++k) _mm512_storeu_si512(w + 8 * k, s.v[k]);
-    return ust_sinir(w, t.kelime, t.b_uzunluk, r);
-}
-
-template <int Z>
-YANITOR_AVX512_ICERIDE bool genis_yetmez(const GenisTablo& t, const GenisSatir<Z>& s) {
-    return s.kalan != 0 && s.kalan < s.gereken && genis_ust<Z>(t, s, s.kalan) < s.gereken;
-}
-
-template <int Z>
-YANITOR_AVX512_ICERIDE std::size_t genis_bitir(const GenisTablo& t, GenisSatir<Z>& s) {
-    while (s.son - s.p > 8) {
-        genis_sekiz<Z>(t, s);
-        if (genis_yetmez<Z>(t, s)) return 0;
+// Four words' carries as four bits, turned back into words of all ones.
+struct EldeTablosu {
+    std::uint64_t kelimeler[16][4];
+    constexpr EldeTablosu() : kelimeler{} {
+        for (unsigned bitler = 0; bitler < 16; ++bitler)
+            for (unsigned k = 0; k < 4; ++k)
+                kelimeler[bitler][k] = (bitler >> k & 1) ? ~std::uint64_t{0} : 0;
     }
-    for (; s.p != s.son; ++s.p) genis_bayt<Z>(t, s, s.p, sonraki(s.p, s.son));
-    return genis_ust<Z>(t, s, 0);
-}
+};
+constexpr EldeTablosu elde_tablosu;
 
+// The masks are added in a general register: four bits a register.
 template <int Z>
-YANITOR_AVX512 std::size_t genis_tek(const GenisTablo& t, OrtakAltDizi::Metin a,
-                                     std::size_t gereken) {
-    GenisSatir<Z> s;
-    genis_baslat<Z>(s, a, gereken);
-    return genis_bitir<Z>(t, s);
-}
-
-template <int Z>
-YANITOR_AVX512 std::array<std::size_t, 2> genis_iki(const GenisTablo& t, OrtakAltDizi::Metin x,
-                                                    std::size_t gx, OrtakAltDizi::Metin y,
-                                                    std::size_t gy) {
-    GenisSatir<Z> a, b;
-    genis_baslat<Z>(a, x, gx);
-    genis_baslat<Z>(b, y, gy);
-    while (a.son - a.p > 8 && b.son - b.p > 8) {
-        a.kalan -= harf_baslari(a.p);
-        b.kalan -= harf_baslari(b.p);
-        for (int k = 0; k < 8; ++k) {
-            genis_bayt<Z>(t, a, a.p + k, a.p[k + 1]);
-            genis_bayt<Z>(t, b, b.p + k, b.p[k + 1]);
-        }
-        a.p += 8;
-        b.p += 8;
-        const bool a_yetmez = genis_yetmez<Z>(t, a), b_yetmez = genis_yetmez<Z>(t, b);
-        if (a_yetmez || b_yetmez)
-            return {a_yetmez ? 0 : genis_bitir<Z>(t, a), b_yetmez ? 0 : genis_bitir<Z>(t, b)};
+YANITOR_ICERIDE void adim(Yazmac (&v)[Z], const std::uint64_t* e) {
+    const Yazmac birler = hepsi_bir();
+    Yazmac u[Z], t[Z];
+    unsigned uretir = 0, gecirir = 0;
+    for (int k = 0; k < Z; ++k) {
+        u[k] =
+            _mm256_and_si256(v[k], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + 4 * k)));
+        t[k] = _mm256_add_epi64(v[k], u[k]);
+        const __m256i uretirler = _mm256_or_si256(u[k], _mm256_andnot_si256(t[k], v[k]));
+        uretir |= static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(uretirler)))
+                  << (4 * k);
+        gecirir |= static_cast<unsigned>(
+                       _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(t[k], birler))))
+                   << (4 * k);
     }
-    return {genis_bitir<Z>(t, a), genis_bitir<Z>(t, b)};
+    const unsigned ya = uretir | gecirir;
+    const unsigned elde = ((ya + uretir) ^ ya) ^ uretir;
+    for (int k = 0; k < Z; ++k) {
+        const __m256i bir_ekle = _mm256_loadu_si256(
+            reinterpret_cast<const __m256i*>(elde_tablosu.kelimeler[(elde >> (4 * k)) & 15]));
+        v[k] = _mm256_or_si256(_mm256_sub_epi64(t[k], bir_ekle), _mm256_xor_si256(v[k], u[k]));
+    }
+}
+
+#include "knowledge/subsequence_wide.inc"
+#undef YANITOR_GIRIS
+#undef YANITOR_ICERIDE
+}  // namespace avx2
+
+// A row of `kelime_` words in `z` registers of the way `yol` (genis_yol_).
+std::size_t genis_tek(int yol, std::size_t z, const GenisTablo& t, OrtakAltDizi::Metin a,
+                      std::size_t gereken) {
+    if (yol == 1) return z == 1 ? avx512::tek<1>(t, a, gereken) : avx512::tek<2>(t, a, gereken);
+    switch (z) {
+        case 1:
+            return avx2::tek<1>(t, a, gereken);
+        case 2:
+            return avx2::tek<2>(t, a, gereken);
+        case 3:
+            return avx2::tek<3>(t, a, gereken);
+        default:
+            return avx2::tek<4>(t, a, gereken);
+    }
+}
+std::array<std::size_t, 2> genis_iki(int yol, std::size_t z, const GenisTablo& t,
+                                     OrtakAltDizi::Metin x, std::size_t gx, OrtakAltDizi::Metin y,
+                                     std::size_t gy) {
+    if (yol == 1) return z == 1 ? avx512::iki<1>(t, x, gx, y, gy) : avx512::iki<2>(t, x, gx, y, gy);
+    switch (z) {
+        case 1:
+            return avx2::iki<1>(t, x, gx, y, gy);
+        case 2:
+            return avx2::iki<2>(t, x, gx, y, gy);
+        case 3:
+            return avx2::iki<3>(t, x, gx, y, gy);
+        default:
+            return avx2::iki<4>(t, x, gx, y, gy);
+    }
 }
 #endif
 
@@ -260,15 +271,24 @@ OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
                         kelime_, kisa_satirlar_.data() + w * kelime_);
     }
 #if YANITOR_GENIS
-    // Rows of three words or more; those of two stay in two registers of
-    // the usual kind, as fast.
-    if (yol == Yol::en_iyisi && kelime_ >= 3 && kelime_ <= 16 && avx512_var()) {
-        genis_ = (kelime_ + 7) / 8;
-        const std::size_t genislik = 8 * genis_;
-        genis_eslesme_.assign(std::size_t{satirlar} * genislik, 0);
-        for (std::size_t n = 0; n < satirlar; ++n)
-            std::copy_n(eslesme_.data() + n * kelime_, kelime_,
-                        genis_eslesme_.data() + n * genislik);
+    // Rows of three words or more; those of two are one number already.
+    if (kelime_ >= 3 && kelime_ <= 16) {
+        std::size_t yazmac_kelimesi = 0;
+        if (yol == Yol::en_iyisi && avx512::var()) {
+            genis_yol_ = 1;
+            yazmac_kelimesi = avx512::yazmac_kelimesi;
+        } else if (yol != Yol::duz && avx2::var()) {
+            genis_yol_ = 2;
+            yazmac_kelimesi = avx2::yazmac_kelimesi;
+        }
+        if (genis_yol_ != 0) {
+            genis_ = (kelime_ + yazmac_kelimesi - 1) / yazmac_kelimesi;
+            const std::size_t genislik = yazmac_kelimesi * genis_;
+            genis_eslesme_.assign(std::size_t{satirlar} * genislik, 0);
+            for (std::size_t n = 0; n < satirlar; ++n)
+                std::copy_n(eslesme_.data() + n * kelime_, kelime_,
+                            genis_eslesme_.data() + n * genislik);
+        }
     }
 #else
     (void)yol;
@@ -432,9 +452,9 @@ std::size_t OrtakAltDizi::sinir(Metin a, std::size_t gereken) {
         return Serit<IkiKelime>({a, gereken, 0}).bitir(kisa_satirlar_.data(), b_uzunluk_);
 #endif
 #if YANITOR_GENIS
-    const GenisTablo tablo{cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_};
-    if (genis_ == 1) return genis_tek<1>(tablo, a, gereken);
-    if (genis_ == 2) return genis_tek<2>(tablo, a, gereken);
+    if (genis_ != 0)
+        return genis_tek(genis_yol_, genis_,
+                         {cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_}, a, gereken);
 #endif
     return sinir_hesapla(a, gereken);
 }
@@ -448,8 +468,7 @@ std::size_t OrtakAltDizi::suz(const Aday* adaylar, std::size_t n, std::uint32_t*
 #if YANITOR_GENIS
     const GenisTablo tablo{cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_};
     const auto iki = [&](const Aday& x, const Aday& y) {
-        return genis_ == 1 ? genis_iki<1>(tablo, x.metin, x.gereken, y.metin, y.gereken)
-                           : genis_iki<2>(tablo, x.metin, x.gereken, y.metin, y.gereken);
+        return genis_iki(genis_yol_, genis_, tablo, x.metin, x.gereken, y.metin, y.gereken);
     };
     for (; genis_ != 0 && k + 1 < n; k += 2) {
         const auto [sx, sy] = iki(adaylar[k], adaylar[k + 1]);

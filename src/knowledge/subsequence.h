@@ -7,8 +7,8 @@
 // Bit-parallel (Allison and Dix; Hyyro): one row of the table in |b| / 64
 // words, worked out a character of the candidate at a time. Rows of one or
 // two words (b up to 128 characters, nearly every question) are worked out
-// three candidates at once; on a processor with AVX-512, rows of up to 1,024
-// characters in its registers, two candidates at once.
+// three candidates at once; on a processor with AVX-512 or AVX2, rows of up
+// to 1,024 characters in its vector registers, two candidates at once.
 #pragma once
 
 #include <cstddef>
@@ -28,9 +28,10 @@ class OrtakAltDizi {
         std::size_t uzunluk;
     };
 
-    // How the rows are worked out: the best way this processor has, or the
-    // plain one that every processor has (to test the two against each other).
-    enum class Yol { en_iyisi, duz };
+    // How the rows are worked out: the best way this processor has; AVX2
+    // even where it has AVX-512; or the plain way that every processor has
+    // (to test the ways against each other).
+    enum class Yol { en_iyisi, avx2, duz };
 
     // b: the typed text's characters; sinir and suz need it not empty.
     explicit OrtakAltDizi(std::u32string_view b, Yol yol = Yol::en_iyisi);
@@ -69,8 +70,9 @@ class OrtakAltDizi {
     std::vector<std::uint16_t> cift_ = std::vector<std::uint16_t>(0x10000);
     // With rows of one word or two: the rows themselves by two bytes.
     std::vector<std::uint64_t> kisa_satirlar_;
-    // For AVX-512: registers of eight words a row needs (1 or 2; 0: not used),
-    // and the match rows padded to them.
+    // Rows in vector registers: of AVX-512 (1) or AVX2 (2), 0 when not;
+    // the registers a row needs, and the match rows padded to them.
+    int genis_yol_ = 0;
     std::size_t genis_ = 0;
     std::vector<std::uint64_t> genis_eslesme_;
     std::vector<std::uint64_t> satir_;  // the row, when it does not fit in registers
