@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "knowledge/utf8.h"
+#include "plain_lookup.h"
 
 namespace yanitor {
 namespace {
-
-std::u32string kod_noktalari(std::string_view metin) {
-    std::u32string kodlar;
-    for (std::size_t i = 0; i < metin.size();) kodlar.push_back(siradaki_kod_noktasi(metin, i));
-    return kodlar;
-}
 
 // The LCS by the table, row by row, with every character from U+0800 on
 // taken as the same one, as the bound takes them.
@@ -65,67 +60,72 @@ OrtakAltDizi::Metin metin(std::string_view s) {
 constexpr std::size_t b_uzunluklari[] = {1,   40,  64,  65,   128,  129,  300,
                                          512, 513, 700, 1000, 1024, 1025, 1300};
 
-TEST(OrtakAltDizi, EveryWayGivesTheSubsequenceOrLessWhenItCannotReach) {
-    std::mt19937 uretec(12);
+// `sina(b_uzunluk, b, altdizi, yol)` for a random b of each of those lengths,
+// with the bound made each way.
+template <class F>
+void her_boy_ve_yolla(std::mt19937& uretec, F sina) {
     for (const std::size_t b_uzunluk : b_uzunluklari) {
         const std::string b = rastgele_metin(uretec, b_uzunluk);
         for (const auto yol :
              {OrtakAltDizi::Yol::en_iyisi, OrtakAltDizi::Yol::avx2, OrtakAltDizi::Yol::duz}) {
-            OrtakAltDizi altdizi(kod_noktalari(b), yol);
-            for (int k = 0; k < 6; ++k) {
-                std::uniform_int_distribution<std::size_t> uzunluk(0,
-                                                                   b_uzunluk + b_uzunluk / 3 + 9);
-                const std::string a = rastgele_metin(uretec, uzunluk(uretec));
-                const std::size_t lcs = duz_lcs(kod_noktalari(a), kod_noktalari(b));
-                SCOPED_TRACE(testing::Message()
-                             << "|b| " << b_uzunluk << ", |a| " << metin(a).uzunluk << ", LCS "
-                             << lcs << ", " << yolun_adi(yol));
-                EXPECT_EQ(altdizi.sinir(metin(a), 0), lcs);
-                // Around the LCS, and far above it, where it gives up early.
-                for (const std::size_t gereken : {lcs, lcs + 1, lcs + lcs / 4 + 2}) {
-                    const std::size_t sinir = altdizi.sinir(metin(a), gereken);
-                    if (gereken <= lcs) {
-                        EXPECT_EQ(sinir, lcs);
-                    } else {
-                        EXPECT_LT(sinir, gereken);
-                    }
-                }
-            }
+            OrtakAltDizi altdizi(kod_noktalarina_ayir(b), yol);
+            sina(b_uzunluk, b, altdizi, yol);
         }
     }
 }
 
+TEST(OrtakAltDizi, EveryWayGivesTheSubsequenceOrLessWhenItCannotReach) {
+    std::mt19937 uretec(12);
+    her_boy_ve_yolla(uretec, [&](std::size_t b_uzunluk, const std::string& b, OrtakAltDizi& altdizi,
+                                 OrtakAltDizi::Yol yol) {
+        for (int k = 0; k < 6; ++k) {
+            std::uniform_int_distribution<std::size_t> uzunluk(0, b_uzunluk + b_uzunluk / 3 + 9);
+            const std::string a = rastgele_metin(uretec, uzunluk(uretec));
+            const std::size_t lcs = duz_lcs(kod_noktalarina_ayir(a), kod_noktalarina_ayir(b));
+            SCOPED_TRACE(testing::Message() << "|b| " << b_uzunluk << ", |a| " << metin(a).uzunluk
+                                            << ", LCS " << lcs << ", " << yolun_adi(yol));
+            EXPECT_EQ(altdizi.sinir(metin(a), 0), lcs);
+            // Around the LCS, and far above it, where it gives up early.
+            for (const std::size_t gereken : {lcs, lcs + 1, lcs + lcs / 4 + 2}) {
+                const std::size_t sinir = altdizi.sinir(metin(a), gereken);
+                if (gereken <= lcs) {
+                    EXPECT_EQ(sinir, lcs);
+                } else {
+                    EXPECT_LT(sinir, gereken);
+                }
+            }
+        }
+    });
+}
+
 TEST(OrtakAltDizi, SiftingKeepsExactlyThoseThatReach) {
     std::mt19937 uretec(34);
-    for (const std::size_t b_uzunluk : b_uzunluklari) {
-        const std::string b = rastgele_metin(uretec, b_uzunluk);
-        for (const auto yol :
-             {OrtakAltDizi::Yol::en_iyisi, OrtakAltDizi::Yol::avx2, OrtakAltDizi::Yol::duz}) {
-            OrtakAltDizi altdizi(kod_noktalari(b), yol);
-            // Enough for every lane to take several in turn, of lengths far
-            // apart (too short for a lane, too), needing what they have, one
-            // more, or a little less.
-            std::vector<std::string> metinler;
-            std::vector<OrtakAltDizi::Aday> adaylar;
-            std::vector<std::uint32_t> beklenen;
-            for (std::uint32_t sira = 0; sira < 40; ++sira) {
-                std::uniform_int_distribution<std::size_t> uzunluk(
-                    0, sira % 4 ? 2 * b_uzunluk + 20 : 8);
-                metinler.push_back(rastgele_metin(uretec, uzunluk(uretec)));
-            }
-            for (std::uint32_t sira = 0; sira < metinler.size(); ++sira) {
-                const std::size_t lcs = duz_lcs(kod_noktalari(metinler[sira]), kod_noktalari(b));
-                const std::size_t gereken = sira % 3 == 0 ? lcs + 1 : sira % 3 == 1 ? lcs : lcs / 2;
-                adaylar.push_back({metin(metinler[sira]), gereken, 100 + sira});
-                if (lcs >= gereken) beklenen.push_back(100 + sira);
-            }
-            std::vector<std::uint32_t> gecenler(adaylar.size());
-            gecenler.resize(altdizi.suz(adaylar.data(), adaylar.size(), gecenler.data()));
-            std::sort(gecenler.begin(), gecenler.end());
-            SCOPED_TRACE(testing::Message() << "|b| " << b_uzunluk << ", " << yolun_adi(yol));
-            EXPECT_EQ(gecenler, beklenen);
+    her_boy_ve_yolla(uretec, [&](std::size_t b_uzunluk, const std::string& b, OrtakAltDizi& altdizi,
+                                 OrtakAltDizi::Yol yol) {
+        // Enough for every lane to take several in turn, of lengths far
+        // apart (too short for a lane, too), needing what they have, one
+        // more, or a little less.
+        std::vector<std::string> metinler;
+        std::vector<OrtakAltDizi::Aday> adaylar;
+        std::vector<std::uint32_t> beklenen;
+        for (std::uint32_t sira = 0; sira < 40; ++sira) {
+            std::uniform_int_distribution<std::size_t> uzunluk(0,
+                                                               sira % 4 ? 2 * b_uzunluk + 20 : 8);
+            metinler.push_back(rastgele_metin(uretec, uzunluk(uretec)));
         }
-    }
+        for (std::uint32_t sira = 0; sira < metinler.size(); ++sira) {
+            const std::size_t lcs =
+                duz_lcs(kod_noktalarina_ayir(metinler[sira]), kod_noktalarina_ayir(b));
+            const std::size_t gereken = sira % 3 == 0 ? lcs + 1 : sira % 3 == 1 ? lcs : lcs / 2;
+            adaylar.push_back({metin(metinler[sira]), gereken, 100 + sira});
+            if (lcs >= gereken) beklenen.push_back(100 + sira);
+        }
+        std::vector<std::uint32_t> gecenler(adaylar.size());
+        gecenler.resize(altdizi.suz(adaylar.data(), adaylar.size(), gecenler.data()));
+        std::sort(gecenler.begin(), gecenler.end());
+        SCOPED_TRACE(testing::Message() << "|b| " << b_uzunluk << ", " << yolun_adi(yol));
+        EXPECT_EQ(gecenler, beklenen);
+    });
 }
 
 }  // namespace
