@@ -73,6 +73,9 @@ std::size_t harf_baslari(const unsigned char* p) { return 8 - sekizdeki_devam_ba
 #if defined(__SIZEOF_INT128__)
 // A row of two words as one number, added with the processor's carry.
 __extension__ using IkiKelime = unsigned __int128;
+constexpr std::size_t kisa_en_cok = 2;  // the most words of a row in one number
+#else
+constexpr std::size_t kisa_en_cok = 1;
 #endif
 
 // The byte after p, or 0 at the text's end.
@@ -264,7 +267,7 @@ OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
     // byte and the low six bits of the next, all that a character of two
     // bytes carries in its second, so it stays small enough for the
     // processor's cache.
-    if (kelime_ == 1 || kelime_ == 2) {
+    if (kelime_ >= 1 && kelime_ <= kisa_en_cok) {
         kisa_satirlar_.resize(0x4000 * kelime_);
         for (std::size_t w = 0; w < 0x4000; ++w)
             std::copy_n(eslesme_.data() + cift_[(w & 0xFF) | (0x80 | (w >> 8)) << 8] * kelime_,
