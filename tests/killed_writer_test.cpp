@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "knowledge/entries.h"
+#include "knowledge/file.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/parse.h"
 #include "knowledge/written_form.h"
@@ -74,7 +75,7 @@ TEST_F(VeritabaninaYazTest, KilledWriterLeavesTheOldOrTheNewWrittenForm) {
         // A kill in the middle of a write leaves that write's temporary file.
         for (const std::string& ad : klasordekiler()) {
             if (ad == "veritabani.json") continue;
-            EXPECT_EQ(ad.rfind("veritabani.json.tmp-", 0), 0u) << ad;
+            EXPECT_TRUE(gecici_dosya_adi_mi("veritabani.json", ad)) << ad;
             std::filesystem::remove(ad);
             ++yarida_kalan;
         }

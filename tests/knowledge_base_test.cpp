@@ -7,8 +7,15 @@
 
 #include <thread>
 #else
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #endif
 
 #include <algorithm>
@@ -19,6 +26,7 @@
 #include "knowledge/file.h"
 #include "knowledge/parse.h"
 #include "knowledge/written_form.h"
+#include "pencere.h"
 #include "temp_dir.h"
 
 namespace yanitor {
@@ -127,24 +135,8 @@ TEST_F(VeritabaninaYazTest, FailedWriteMidwayKeepsOldContent) {
 
 // --- A file changed while the program runs ---
 
-// The questions of `sorular` in the file on disk, in order.
-std::vector<std::string> diskteki_sorular() {
-    const Belge diskteki = veritabanini_yukle();
-    std::vector<std::string> sorular;
-    for (const std::string_view soru : soru_listesi(diskteki)) sorular.emplace_back(soru);
-    return sorular;
-}
-
-// One window's run: its document and what it knows of the file.
-struct Pencere {
-    DosyaDurumu durum;
-    Belge belge = veritabanini_yukle(durum);
-
-    Yazim ogret(const std::string& soru, const std::string& cevap) {
-        ogretilen_cifti_ekle(belge, soru, cevap);
-        return veritabanina_yaz(belge, durum);
-    }
-};
+using test::diskteki_sorular;
+using test::Pencere;
 
 TEST_F(VeritabaninaYazTest, TwoWindowsTeachingAlternatelyKeepEveryPairInOrder) {
     Pencere birinci, ikinci;
@@ -274,15 +266,27 @@ TEST_F(VeritabaninaYazTest, DeletedFileIsWrittenAgainFromMemory) {
     EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"a", "b"}));
 }
 
+// Only names of the rewrite's own pattern go: the user's files that merely
+// start alike stay.
 TEST_F(VeritabaninaYazTest, StaleTemporaryFilesAreRemovedByTheNextRewrite) {
     Pencere pencere;
-    for (const char* ad : {"veritabani.json.tmp-4242-0", "veritabani.json.tmp-4242-1"})
+    for (const char* ad : {"veritabani.json.yanitor-4242-0123456789abcdef",
+                           "veritabani.json.yanitor-1-ffffffffffffffff"})
         yaz(ad, std::string(1000, 'x'));
-    yaz("veritabani.json.yedek", "kalır");
-    yaz("sohbet.txt.tmp-1-0", "kalır");
+    const std::vector<std::string> kalanlar = {"sohbet.txt.yanitor-1-0123456789abcdef",
+                                               "veritabani.json.tmp-4242-0",
+                                               "veritabani.json.tmp-yedek",
+                                               "veritabani.json.yanitor--0123456789abcdef",
+                                               "veritabani.json.yanitor-12-0123456789ABCDEF",
+                                               "veritabani.json.yanitor-12-0123456789abcdef0",
+                                               "veritabani.json.yanitor-yedek",
+                                               "veritabani.json.yedek"};
+    for (const std::string& ad : kalanlar) yaz(ad, "kalır");
     pencere.ogret("a", "1");
-    EXPECT_EQ(klasordekiler(), (std::vector<std::string>{"sohbet.txt.tmp-1-0", "veritabani.json",
-                                                         "veritabani.json.yedek"}));
+    std::vector<std::string> beklenen = kalanlar;
+    beklenen.push_back("veritabani.json");
+    std::sort(beklenen.begin(), beklenen.end());
+    EXPECT_EQ(klasordekiler(), beklenen);
 }
 
 #ifdef _WIN32
@@ -379,6 +383,252 @@ TEST_F(VeritabaninaYazTest, TwoProcessesTeachingAtOnceLoseNoPair) {
         EXPECT_EQ(sonraki, her_biri) << ad;
     }
     EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+}
+
+// Runs `yap` with `gozlemci` watching every file-system call, and without
+// it again however `yap` ends.
+template <typename Yap>
+void gozlenerek(CagriGozlemcisi gozlemci, Yap yap) {
+    cagri_gozlemcisi_ayarla(std::move(gozlemci));
+    try {
+        yap();
+    } catch (...) {
+        cagri_gozlemcisi_ayarla({});
+        throw;
+    }
+    cagri_gozlemcisi_ayarla({});
+}
+
+// The message of the VeritabaniHatasi that `yap` throws.
+template <typename Yap>
+std::string hata_mesaji(Yap yap) {
+    try {
+        yap();
+    } catch (const VeritabaniHatasi& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+}
+
+// An editor saves (a new file renamed into place, as editors do) while a
+// rewrite runs, after the rewrite looked at the file and before its rename:
+// the edit is merged in, not overwritten. Both ways of rewriting are tried,
+// the whole one (the first after a start) and the splice (the next ones).
+TEST_F(VeritabaninaYazTest, HandEditSavedDuringTheRewriteIsMergedAgain) {
+    Pencere pencere;
+    for (const char* soru : {"bir", "iki"}) {
+        SCOPED_TRACE(soru);
+        bool kaydedildi = false;
+        Yazim yazim{};
+        gozlenerek(
+            [&](DosyaCagrisi c) {
+                if (c != DosyaCagrisi::kapat || kaydedildi) return 0;
+                kaydedildi = true;
+                // A second process: the editor.
+                const pid_t cocuk = fork();
+                if (cocuk == 0) {
+                    Belge elle = belgeyi_ayristir(oku("veritabani.json"));
+                    ogretilen_cifti_ekle(elle, std::string("elle ") + soru, "x");
+                    yaz("veritabani.json.kaydediliyor", tek_satirda(elle));
+                    std::rename("veritabani.json.kaydediliyor", "veritabani.json");
+                    _exit(0);
+                }
+                int durum = 0;
+                waitpid(cocuk, &durum, 0);
+                return 0;
+            },
+            [&] { yazim = pencere.ogret(soru, "1"); });
+        EXPECT_TRUE(kaydedildi);
+        EXPECT_EQ(yazim, Yazim::yeniden_okundu);
+        EXPECT_EQ(oku("veritabani.json"), yazili_bicim(pencere.belge));
+    }
+    EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"elle bir", "bir", "elle iki", "iki"}));
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+}
+
+// An edit in place that keeps the size and both times (a tool that puts the
+// modification time back, on a file system with coarse timestamps): the
+// entries the next teaching puts in would land at a stale place. Here the
+// edit moves every byte after the first entry by one.
+TEST_F(VeritabaninaYazTest, EditInPlaceUnderTheSameIdentityIsMergedNotSplicedInto) {
+    yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "Ankara"}]})");
+    Pencere pencere;
+    pencere.ogret("bir", "1");
+    std::string dosya = oku("veritabani.json");
+    const std::size_t yer = dosya.find("\"cevap\": \"Ankara\"");
+    ASSERT_NE(yer, std::string::npos);
+    dosya.replace(yer, 17, "\"cevap\":\"Ankaraa\"");
+    dosya += ' ';  // whitespace after the value: still the same size
+    {
+        std::fstream yerinde("veritabani.json", std::ios::in | std::ios::out | std::ios::binary);
+        yerinde.write(dosya.data(), static_cast<std::streamsize>(dosya.size()));
+    }
+    // As the system would see it where nothing about the identity moved.
+    pencere.durum.kimlik = dosya_kimligi("veritabani.json");
+    EXPECT_EQ(pencere.ogret("iki", "2"), Yazim::yeniden_okundu);
+    EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"eski", "bir", "iki"}));
+    const Belge diskteki = veritabanini_yukle();
+    EXPECT_EQ(cevap_metni(*cevabini_bul("eski", diskteki)), "Ankaraa");
+}
+
+TEST_F(VeritabaninaYazTest, ChangeTimeIsPartOfTheIdentity) {
+    yaz("veritabani.json", ilk_icerik());
+    const std::optional<DosyaKimligi> once = dosya_kimligi("veritabani.json");
+    ASSERT_TRUE(once);
+    ASSERT_EQ(::chmod("veritabani.json", 0640), 0);  // moves only the change time
+    const std::optional<DosyaKimligi> sonra = dosya_kimligi("veritabani.json");
+    ASSERT_TRUE(sonra);
+    EXPECT_EQ(sonra->degisme, once->degisme);
+    EXPECT_NE(sonra->durum_degisme, once->durum_degisme);
+    EXPECT_NE(sonra, once);
+}
+
+// chmod 444 freezes a class's knowledge: nothing replaces the file, the pair
+// stays in memory and is saved once the file may be written again.
+TEST_F(VeritabaninaYazTest, WriteProtectedKnowledgeBaseIsNotReplaced) {
+    Pencere pencere;
+    pencere.ogret("bir", "1");
+    const std::string eski = oku("veritabani.json");
+    ASSERT_EQ(::chmod("veritabani.json", 0444), 0);
+    const std::string mesaj = hata_mesaji([&] { pencere.ogret("iki", "2"); });
+    EXPECT_NE(mesaj.find("salt okunur"), std::string::npos) << mesaj;
+    EXPECT_EQ(oku("veritabani.json"), eski);
+    EXPECT_NE(cevabini_bul("iki", pencere.belge), nullptr);
+    ASSERT_EQ(::chmod("veritabani.json", 0644), 0);
+    pencere.ogret("üç", "3");
+    EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"bir", "iki", "üç"}));
+}
+
+TEST_F(VeritabaninaYazTest, LockFileThatMayOnlyBeReadStillLocks) {
+    Pencere pencere;
+    // The first open, for writing, is refused as for a read-only lock file.
+    int acilis = 0;
+    gozlenerek(
+        [&](DosyaCagrisi c) { return c == DosyaCagrisi::kilit_ac && acilis++ == 0 ? EACCES : 0; },
+        [&] { pencere.ogret("bir", "1"); });
+    EXPECT_EQ(acilis, 2);
+    EXPECT_EQ(diskteki_sorular(), std::vector<std::string>{"bir"});
+
+    // Refused both ways: the message names the lock file, not the knowledge base.
+    std::string mesaj;
+    gozlenerek([](DosyaCagrisi c) { return c == DosyaCagrisi::kilit_ac ? EACCES : 0; },
+               [&] { mesaj = hata_mesaji([&] { pencere.ogret("iki", "2"); }); });
+    EXPECT_NE(mesaj.find("kilit dosyası " + tam_yol("veritabani.json.lock") +
+                         " açılamadı: erişim izni yok"),
+              std::string::npos)
+        << mesaj;
+}
+
+TEST_F(VeritabaninaYazTest, LockFileThatIsASymbolicLinkIsNotFollowed) {
+    Pencere pencere;
+    std::filesystem::remove("veritabani.json.lock");
+    std::filesystem::create_symlink("baska-yerde", "veritabani.json.lock");
+    const std::string mesaj = hata_mesaji([&] { pencere.ogret("bir", "1"); });
+    EXPECT_NE(mesaj.find("kilit dosyası"), std::string::npos) << mesaj;
+    EXPECT_NE(mesaj.find("sembolik bağ"), std::string::npos) << mesaj;
+    EXPECT_FALSE(std::filesystem::exists("baska-yerde"));
+    EXPECT_EQ(diskteki_sorular(), std::vector<std::string>{});
+}
+
+// A folder shared by a group: a teaching by one member must leave the file
+// to the group, with its owner, mode, attributes and access-control list.
+TEST_F(VeritabaninaYazTest, OwnerGroupModeAndExtendedAttributesAreKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner";
+    Pencere pencere;
+    ASSERT_EQ(::chown("veritabani.json", 65534, 50), 0);
+    ASSERT_EQ(::chmod("veritabani.json", 0660), 0);
+    ASSERT_EQ(::setxattr("veritabani.json", "user.yanitor.sinif", "9-B", 3, 0), 0);
+    // An access-control list in the kernel's form: owner rw, user 1234 rw,
+    // group rw, mask rw, others none.
+    const auto giris = [](std::uint16_t etiket, std::uint16_t izin, std::uint32_t kim) {
+        std::string g(8, '\0');
+        std::memcpy(g.data(), &etiket, 2);
+        std::memcpy(g.data() + 2, &izin, 2);
+        std::memcpy(g.data() + 4, &kim, 4);
+        return g;
+    };
+    const std::uint32_t surum = 2, yok = 0xFFFFFFFF;
+    std::string acl(4, '\0');
+    std::memcpy(acl.data(), &surum, 4);
+    acl += giris(0x01, 6, yok) + giris(0x02, 6, 1234) + giris(0x04, 6, yok) + giris(0x10, 6, yok) +
+           giris(0x20, 0, yok);
+    ASSERT_EQ(::setxattr("veritabani.json", "system.posix_acl_access", acl.data(), acl.size(), 0),
+              0);
+
+    pencere.ogret("bir", "1");
+    pencere.ogret("iki", "2");  // the splice too
+    struct stat durum;
+    ASSERT_EQ(::stat("veritabani.json", &durum), 0);
+    EXPECT_EQ(durum.st_uid, 65534u);
+    EXPECT_EQ(durum.st_gid, 50u);
+    EXPECT_EQ(durum.st_mode & 07777, 0660u);
+    char deger[16] = {};
+    EXPECT_EQ(::getxattr("veritabani.json", "user.yanitor.sinif", deger, sizeof deger), 3);
+    EXPECT_STREQ(deger, "9-B");
+    std::string okunan(64, '\0');
+    const ssize_t n =
+        ::getxattr("veritabani.json", "system.posix_acl_access", okunan.data(), okunan.size());
+    ASSERT_GT(n, 0);
+    okunan.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(okunan, acl);
+    EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"bir", "iki"}));
+
+    // What cannot be kept stops the rename.
+    const std::string eski = oku("veritabani.json");
+    for (const DosyaCagrisi cagri :
+         {DosyaCagrisi::sahiplik, DosyaCagrisi::izinler, DosyaCagrisi::oznitelik}) {
+        SCOPED_TRACE(static_cast<int>(cagri));
+        ASSERT_EQ(::chown("veritabani.json", 65534, 50), 0);
+        std::string mesaj;
+        gozlenerek([&](DosyaCagrisi c) { return c == cagri ? EPERM : 0; },
+                   [&] { mesaj = hata_mesaji([&] { pencere.ogret("üç", "3"); }); });
+        EXPECT_NE(mesaj.find("bu işleme izin verilmiyor"), std::string::npos) << mesaj;
+        EXPECT_EQ(oku("veritabani.json"), eski);
+        EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+    }
+}
+
+// On a nearly full disk a dead writer's leftover must not make this write
+// fail too: it goes before the new temporary file is made.
+TEST_F(VeritabaninaYazTest, DeadWritersTemporaryFilesGoBeforeTheWrite) {
+    Pencere pencere;
+    const char* kalan = "veritabani.json.yanitor-99999-00000000deadbeef";
+    yaz(kalan, std::string(4096, 'x'));
+    bool kalan_vardi = true;
+    gozlenerek(
+        [&](DosyaCagrisi c) {
+            if (c == DosyaCagrisi::gecici_ac) kalan_vardi = std::filesystem::exists(kalan);
+            return 0;
+        },
+        [&] { pencere.ogret("bir", "1"); });
+    EXPECT_FALSE(kalan_vardi);
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+}
+
+// The rename is done, but its folder could not be flushed: said, and known
+// as written, so the next teaching does not add the pair a second time.
+TEST_F(VeritabaninaYazTest, FolderThatCannotBeFlushedIsReportedAndThePairCountsAsWritten) {
+    Pencere pencere;
+    pencere.ogret("bir", "1");
+    try {
+        gozlenerek([](DosyaCagrisi c) { return c == DosyaCagrisi::klasoru_aktar ? EIO : 0; },
+                   [&] { pencere.ogret("iki", "2"); });
+        ADD_FAILURE() << "no error";
+    } catch (const GuvencesizKayit& e) {
+        EXPECT_NE(std::string(e.what()).find("giriş/çıkış hatası"), std::string::npos) << e.what();
+        EXPECT_EQ(e.yazim, Yazim::yazildi);
+    }
+    EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"bir", "iki"}));
+    EXPECT_EQ(pencere.ogret("üç", "3"), Yazim::yazildi);
+    EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"bir", "iki", "üç"}));
+}
+
+TEST_F(VeritabaniniYukleTest, FifoAsKnowledgeBaseIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo("veritabani.json", 0600), 0);
+    const std::string mesaj = hata_mesaji([] { veritabanini_yukle(); });
+    EXPECT_EQ(mesaj, tam_yol("veritabani.json") +
+                         " okunamadı: bu düzenli bir dosya değil, adlandırılmış bir boru (FIFO).");
 }
 
 TEST_F(VeritabaninaYazTest, SymbolicLinkIsFollowedAndItsTargetRewrittenInPlace) {

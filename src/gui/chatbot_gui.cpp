@@ -282,6 +282,12 @@ void ChatBotGUI::soru_sor() {
                     // with a second window's or a hand edit's entries in it;
                     // the next turn lists its questions afresh.
                     if (veritabanina_yaz(veritabani) == Yazim::yeniden_okundu) adaylar_.reset();
+                } catch (const GuvencesizKayit& e) {
+                    // Written, but not sure to survive a power loss: said,
+                    // and thanked for, since the pair is in the file.
+                    if (e.yazim == Yazim::yeniden_okundu) adaylar_.reset();
+                    std::cerr << "yanitor: " << e.what() << '\n';
+                    hata_penceresi(tcl, root, e.what());
                 } catch (const VeritabaniHatasi& e) {
                     // The pair stays in memory, answers later turns and is
                     // written with the next one; the entry keeps the question

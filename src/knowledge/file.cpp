@@ -1,33 +1,28 @@
 #include "knowledge/file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cstring>
 #include <new>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <process.h>
-#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
 namespace yanitor {
 namespace {
-
-[[noreturn]] void hata_ver(int hata_kodu) { throw DosyaHatasi(sistem_nedeni(hata_kodu)); }
 
 // Every reason a file operation here can meet. Lowercase, without a final
 // full stop: it goes inside a sentence.
@@ -67,6 +62,9 @@ constexpr std::pair<int, const char*> nedenler[] = {
 #ifdef EOVERFLOW
     {EOVERFLOW, "değer veri türü için çok büyük"},
 #endif
+#ifdef ENOTSUP
+    {ENOTSUP, "dosya sistemi bu işlemi desteklemiyor"},
+#endif
 };
 
 std::string tablodaki_neden(int hata_kodu) {
@@ -78,12 +76,30 @@ std::string tablodaki_neden(int hata_kodu) {
 constexpr const char* bellek_yetmedi = "yeterli bellek yok";
 constexpr const char* kilit_bekleme_asildi =
     "dosya başka bir Yanitor penceresi tarafından kilitli tutuluyor";
-constexpr std::string_view gecici_eki = ".tmp-";
+constexpr const char* salt_okunur = "dosya salt okunur (yazmaya karşı korumalı)";
+// The temporary file's name: the target's, this, the process number, a dash
+// and sixteen hexadecimal digits. Nothing else is ever removed as one.
+constexpr std::string_view gecici_eki = ".yanitor-";
+
+CagriGozlemcisi& gozlemci() {
+    static CagriGozlemcisi g;
+    return g;
+}
+
+// The error a test wants the next call of kind `cagri` to fail with, or 0.
+int kanca(DosyaCagrisi cagri) {
+    const CagriGozlemcisi& g = gozlemci();
+    return g ? g(cagri) : 0;
+}
 
 std::filesystem::path kilit_yolu(const std::filesystem::path& yol) {
     std::filesystem::path kilit = yol;
     kilit += ".lock";
     return kilit;
+}
+
+std::filesystem::path klasoru(const std::filesystem::path& yol) {
+    return yol.has_parent_path() ? yol.parent_path() : std::filesystem::path(".");
 }
 
 // Waits for `dene` to succeed, in short steps, for up to `sure`.
@@ -97,7 +113,22 @@ bool bekleyerek_dene(std::chrono::milliseconds sure, Dene dene) {
     }
 }
 
+std::string rastgele_ek() {
+    static std::mt19937_64 uretec{
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    const std::uint64_t sayi = uretec();
+    constexpr char onaltilik[] = "0123456789abcdef";
+    std::string ek(16, '0');
+    for (int i = 0; i < 16; ++i)
+        ek[static_cast<std::size_t>(i)] = onaltilik[(sayi >> (4 * i)) & 0xF];
+    return ek;
+}
+
 #ifdef _WIN32
+using Tutamak = HANDLE;
+const Tutamak gecersiz = INVALID_HANDLE_VALUE;
+
 // The system's own wording of a Windows error, in the user's language.
 std::string windows_nedeni(DWORD kod) {
     wchar_t* metin = nullptr;
@@ -120,31 +151,78 @@ std::string windows_nedeni(DWORD kod) {
     if (sonuc.empty()) sonuc = "Windows hatası " + std::to_string(kod);
     return sonuc;
 }
-[[noreturn]] void sistem_hatasi_ver(DWORD kod) { throw DosyaHatasi(windows_nedeni(kod)); }
 
-std::FILE* okumaya_ac(const std::filesystem::path& yol) { return _wfopen(yol.c_str(), L"rb"); }
-std::FILE* yazmaya_ac(const std::filesystem::path& yol) { return _wfopen(yol.c_str(), L"wb"); }
-int dosya_ac_yeni(const std::filesystem::path& yol) {
-    return _wopen(yol.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-bool hepsini_yaz(int fd, std::string_view parca) {
-    while (!parca.empty()) {
-        const unsigned adim = static_cast<unsigned>(std::min<std::size_t>(parca.size(), 1u << 30));
-        const int yazilan = _write(fd, parca.data(), adim);
-        if (yazilan <= 0) return false;
-        parca.remove_prefix(static_cast<std::size_t>(yazilan));
+// A test's error number as the Windows error the same failure would give.
+DWORD windows_kodu(int hata) {
+    switch (hata) {
+        case ENOSPC:
+            return ERROR_DISK_FULL;
+        case EACCES:
+            return ERROR_ACCESS_DENIED;
+        case EINTR:
+            return ERROR_OPERATION_ABORTED;
+        default:
+            return ERROR_GEN_FAILURE;
     }
-    return true;
 }
-bool diske_aktar(int fd) { return _commit(fd) == 0; }
-bool dosya_kapat(int fd) { return _close(fd) == 0; }
-int surec_no() { return _getpid(); }
+
+// Each failure is reported with the code of the call that failed, taken
+// right after it: nothing older can stand in for it.
+[[noreturn]] void sistem_hatasi_ver(DWORD kod) { throw DosyaHatasi(windows_nedeni(kod)); }
+[[noreturn]] void son_hatayi_ver() { sistem_hatasi_ver(GetLastError()); }
+void kancayi_sor(DosyaCagrisi cagri) {
+    if (const int hata = kanca(cagri)) sistem_hatasi_ver(windows_kodu(hata));
+}
+
+Tutamak yazmaya_ac(const std::filesystem::path& yol, bool yeni) {
+    kancayi_sor(DosyaCagrisi::gecici_ac);
+    const HANDLE h = CreateFileW(yol.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 yeni ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) son_hatayi_ver();
+    return h;
+}
+void hepsini_yaz(Tutamak h, std::string_view parca) {
+    while (!parca.empty()) {
+        kancayi_sor(DosyaCagrisi::yaz);
+        const DWORD adim = static_cast<DWORD>(std::min<std::size_t>(parca.size(), 1u << 30));
+        DWORD yazilan = 0;
+        if (!WriteFile(h, parca.data(), adim, &yazilan, nullptr)) son_hatayi_ver();
+        if (yazilan == 0) sistem_hatasi_ver(ERROR_DISK_FULL);
+        parca.remove_prefix(yazilan);
+    }
+}
+void diske_aktar(Tutamak h) {
+    kancayi_sor(DosyaCagrisi::diske_aktar);
+    if (!FlushFileBuffers(h)) son_hatayi_ver();
+}
+void kapat(Tutamak h) {
+    if (const int hata = kanca(DosyaCagrisi::kapat)) {
+        CloseHandle(h);
+        sistem_hatasi_ver(windows_kodu(hata));
+    }
+    if (!CloseHandle(h)) son_hatayi_ver();
+}
+void sessizce_kapat(Tutamak h) noexcept { CloseHandle(h); }
+void sessizce_sil(const std::filesystem::path& yol) noexcept {
+    if (kanca(DosyaCagrisi::sil) == 0) DeleteFileW(yol.c_str());
+}
+int surec_no() { return static_cast<int>(GetCurrentProcessId()); }
+
+// A read-only attribute is how Windows users freeze a file; MoveFileExW
+// would be refused over it anyway, with a reason that reads like a lock.
+void korunuyorsa_reddet(const std::filesystem::path& yol) {
+    const DWORD oznitelikler = GetFileAttributesW(yol.c_str());
+    if (oznitelikler != INVALID_FILE_ATTRIBUTES && (oznitelikler & FILE_ATTRIBUTE_READONLY))
+        throw DosyaHatasi(salt_okunur);
+}
+
 // Another process holding the old file open (an antivirus scanner, a sync
 // client, an editor) makes the rename fail for as long as it holds it: that
 // is waited out for about two seconds.
 void uzerine_tasi(const std::filesystem::path& kaynak, const std::filesystem::path& hedef) {
     DWORD kod = 0;
     const bool tasindi = bekleyerek_dene(std::chrono::seconds(2), [&] {
+        kancayi_sor(DosyaCagrisi::tasi);
         if (MoveFileExW(kaynak.c_str(), hedef.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
@@ -156,7 +234,11 @@ void uzerine_tasi(const std::filesystem::path& kaynak, const std::filesystem::pa
     });
     if (!tasindi) sistem_hatasi_ver(kod);
 }
-void modu_ver(int, const std::filesystem::path&) {}
+// MOVEFILE_WRITE_THROUGH returns only once the rename is on disk.
+void klasoru_diske_aktar(const std::filesystem::path&) {}
+// The new file is made in the old one's folder and inherits its access
+// rights from there, as the old one did.
+void ozellikleri_aktar(Tutamak, const std::filesystem::path&) {}
 
 std::optional<DosyaKimligi> kimlik_oku(const std::filesystem::path& yol) {
     const HANDLE h =
@@ -164,7 +246,9 @@ std::optional<DosyaKimligi> kimlik_oku(const std::filesystem::path& yol) {
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION bilgi;
-    const bool okundu = GetFileInformationByHandle(h, &bilgi);
+    FILE_BASIC_INFO temel{};
+    const bool okundu = GetFileInformationByHandle(h, &bilgi) &&
+                        GetFileInformationByHandleEx(h, FileBasicInfo, &temel, sizeof temel);
     CloseHandle(h);
     if (!okundu || (bilgi.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
     const auto birlestir = [](DWORD yuksek, DWORD alcak) {
@@ -176,22 +260,105 @@ std::optional<DosyaKimligi> kimlik_oku(const std::filesystem::path& yol) {
     k.boyut = birlestir(bilgi.nFileSizeHigh, bilgi.nFileSizeLow);
     k.degisme = static_cast<std::int64_t>(
         birlestir(bilgi.ftLastWriteTime.dwHighDateTime, bilgi.ftLastWriteTime.dwLowDateTime));
+    k.durum_degisme = temel.ChangeTime.QuadPart;
     return k;
 }
 
-std::intptr_t kilitle(const std::filesystem::path& yol) {
-    const HANDLE h = CreateFileW(kilit_yolu(yol).c_str(), GENERIC_READ | GENERIC_WRITE,
+Tutamak okumaya_ac(const std::filesystem::path& yol) {
+    kancayi_sor(DosyaCagrisi::okumaya_ac);
+    const HANDLE h = CreateFileW(yol.c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) sistem_hatasi_ver(GetLastError());
+                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) son_hatayi_ver();
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        throw DosyaHatasi("bu düzenli bir dosya değil");
+    }
+    return h;
+}
+std::size_t parca_oku(Tutamak h, char* hedef, std::size_t en_cok) {
+    kancayi_sor(DosyaCagrisi::oku);
+    DWORD okunan = 0;
+    const DWORD adim = static_cast<DWORD>(std::min<std::size_t>(en_cok, 1u << 30));
+    if (!ReadFile(h, hedef, adim, &okunan, nullptr)) son_hatayi_ver();
+    return okunan;
+}
+void ilerle(Tutamak h, std::uint64_t n) {
+    LARGE_INTEGER fark;
+    fark.QuadPart = static_cast<LONGLONG>(n);
+    if (!SetFilePointerEx(h, fark, nullptr, FILE_CURRENT)) son_hatayi_ver();
+}
+
+// A path as GetFinalPathNameByHandleW gives it, with the prefix \\?\ (or
+// \\?\UNC\ for a share), in the notation every other call takes.
+std::filesystem::path yerel_yol(std::wstring yol) {
+    if (yol.rfind(LR"(\\?\UNC\)", 0) == 0) {
+        yol.replace(0, 8, LR"(\\)");
+    } else if (yol.rfind(LR"(\\?\)", 0) == 0) {
+        yol.erase(0, 4);
+    }
+    return std::filesystem::path(yol);
+}
+
+// A link is resolved by the system itself: MinGW's std::filesystem does not
+// see links on Windows.
+std::filesystem::path baglanti_hedefi(const std::filesystem::path& yol) {
+    const DWORD oznitelikler = GetFileAttributesW(yol.c_str());
+    if (oznitelikler == INVALID_FILE_ATTRIBUTES || !(oznitelikler & FILE_ATTRIBUTE_REPARSE_POINT))
+        return yol;
+    const HANDLE h =
+        CreateFileW(yol.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return yol;
+    std::wstring tam(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, tam.data(), static_cast<DWORD>(tam.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n >= tam.size()) {
+        tam.resize(n + 1);
+        n = GetFinalPathNameByHandleW(h, tam.data(), static_cast<DWORD>(tam.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    CloseHandle(h);
+    if (n == 0 || n >= tam.size()) return yol;
+    tam.resize(n);
+    return yerel_yol(tam);
+}
+
+std::intptr_t kilitle(const std::filesystem::path& yol) {
+    const std::filesystem::path kilit = kilit_yolu(yol);
+    HANDLE h = INVALID_HANDLE_VALUE;
+    DWORD kod = 0;
+    for (const DWORD erisim : {GENERIC_READ | GENERIC_WRITE, DWORD{GENERIC_READ}}) {
+        if (const int hata = kanca(DosyaCagrisi::kilit_ac)) {
+            kod = windows_kodu(hata);
+            continue;
+        }
+        h = CreateFileW(kilit.c_str(), erisim,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) break;
+        kod = GetLastError();
+        if (kod != ERROR_ACCESS_DENIED) break;
+    }
+    if (h == INVALID_HANDLE_VALUE)
+        throw DosyaHatasi("kilit dosyası " + tam_yol(kilit) + " açılamadı: " + windows_nedeni(kod));
+    DWORD kilit_kodu = 0;
     const bool alindi = bekleyerek_dene(std::chrono::seconds(10), [&] {
+        if (const int hata = kanca(DosyaCagrisi::kilitle)) {
+            kilit_kodu = windows_kodu(hata);
+            return false;
+        }
         OVERLAPPED yer{};
-        return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &yer) !=
-               0;
+        if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &yer))
+            return true;
+        kilit_kodu = GetLastError();
+        return false;
     });
     if (!alindi) {
         CloseHandle(h);
-        throw DosyaHatasi(kilit_bekleme_asildi);
+        if (kilit_kodu == ERROR_LOCK_VIOLATION || kilit_kodu == ERROR_IO_PENDING)
+            throw DosyaHatasi(kilit_bekleme_asildi);
+        sistem_hatasi_ver(kilit_kodu);
     }
     return reinterpret_cast<std::intptr_t>(h);
 }
@@ -202,44 +369,160 @@ void kilidi_birak(std::intptr_t tutamak) {
     CloseHandle(h);
 }
 #else
-std::FILE* okumaya_ac(const std::filesystem::path& yol) { return std::fopen(yol.c_str(), "rb"); }
-std::FILE* yazmaya_ac(const std::filesystem::path& yol) { return std::fopen(yol.c_str(), "wb"); }
+using Tutamak = int;
+const Tutamak gecersiz = -1;
+
+[[noreturn]] void hata_ver(int hata_kodu) { throw DosyaHatasi(tablodaki_neden(hata_kodu)); }
+
+// A system call with the test's error in its place when one is asked for, as
+// its own failure: -1 and errno.
+template <typename Cagri>
+auto cagir(DosyaCagrisi tur, Cagri cagri) -> decltype(cagri()) {
+    if (const int hata = kanca(tur)) {
+        errno = hata;
+        return -1;
+    }
+    return cagri();
+}
+// The same, made again while it is interrupted by a signal.
+template <typename Cagri>
+auto kesintisiz(DosyaCagrisi tur, Cagri cagri) -> decltype(cagri()) {
+    for (;;) {
+        const auto sonuc = cagir(tur, cagri);
+        if (sonuc >= 0 || errno != EINTR) return sonuc;
+    }
+}
+
 // Owner only while the content is being written: the file it replaces may be
 // private.
-int dosya_ac_yeni(const std::filesystem::path& yol) {
-    return ::open(yol.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+Tutamak yazmaya_ac(const std::filesystem::path& yol, bool yeni) {
+    const int bayraklar = O_WRONLY | O_CREAT | O_CLOEXEC | (yeni ? O_EXCL : O_TRUNC);
+    const int fd = kesintisiz(DosyaCagrisi::gecici_ac,
+                              [&] { return ::open(yol.c_str(), bayraklar, yeni ? 0600 : 0666); });
+    if (fd < 0) hata_ver(errno);
+    return fd;
 }
-bool hepsini_yaz(int fd, std::string_view parca) {
+void hepsini_yaz(Tutamak fd, std::string_view parca) {
     while (!parca.empty()) {
-        const ssize_t yazilan = ::write(fd, parca.data(), parca.size());
-        if (yazilan < 0 && errno == EINTR) continue;
-        if (yazilan <= 0) {
-            if (yazilan == 0) errno = ENOSPC;
-            return false;
-        }
+        const ssize_t yazilan =
+            kesintisiz(DosyaCagrisi::yaz, [&] { return ::write(fd, parca.data(), parca.size()); });
+        if (yazilan < 0) hata_ver(errno);
+        if (yazilan == 0) hata_ver(ENOSPC);
         parca.remove_prefix(static_cast<std::size_t>(yazilan));
     }
-    return true;
 }
-bool diske_aktar(int fd) { return ::fsync(fd) == 0; }
-bool dosya_kapat(int fd) { return ::close(fd) == 0; }
+void diske_aktar(Tutamak fd) {
+    if (kesintisiz(DosyaCagrisi::diske_aktar, [&] { return ::fsync(fd); }) != 0) hata_ver(errno);
+}
+// Linux has closed the file even when close is interrupted: calling it again
+// could close another thread's file.
+void kapat(Tutamak fd) {
+    if (cagir(DosyaCagrisi::kapat, [&] { return ::close(fd); }) != 0) {
+        const int hata = errno;
+        ::close(fd);  // when the failure was the test's, the file is still open
+        if (hata != EINTR) hata_ver(hata);
+    }
+}
+void sessizce_kapat(Tutamak fd) noexcept { ::close(fd); }
+void sessizce_sil(const std::filesystem::path& yol) noexcept {
+    cagir(DosyaCagrisi::sil, [&] { return ::unlink(yol.c_str()); });
+}
 int surec_no() { return static_cast<int>(::getpid()); }
-void uzerine_tasi(const std::filesystem::path& kaynak, const std::filesystem::path& hedef) {
-    if (std::rename(kaynak.c_str(), hedef.c_str()) != 0) hata_ver(errno);
-}
-// The new file replaces the old one, so it takes over the old one's mode; a
-// first file gets the mode any new file gets.
-void modu_ver(int fd, const std::filesystem::path& yol) {
+
+// Read-only by its mode is how a file is frozen here; the rename would
+// replace it regardless, since renaming asks only the folder. Root may write
+// anything, so for root a file that nobody may write counts as frozen.
+void korunuyorsa_reddet(const std::filesystem::path& yol) {
     struct stat durum;
-    mode_t mod;
-    if (::stat(yol.c_str(), &durum) == 0 && S_ISREG(durum.st_mode)) {
-        mod = durum.st_mode & 07777;
-    } else {
+    if (::stat(yol.c_str(), &durum) != 0 || !S_ISREG(durum.st_mode)) return;
+    const bool korunuyor =
+        ::geteuid() == 0
+            ? (durum.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+            : ::faccessat(AT_FDCWD, yol.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+    if (korunuyor) throw DosyaHatasi(salt_okunur);
+}
+
+void uzerine_tasi(const std::filesystem::path& kaynak, const std::filesystem::path& hedef) {
+    if (cagir(DosyaCagrisi::tasi, [&] { return ::rename(kaynak.c_str(), hedef.c_str()); }) != 0)
+        hata_ver(errno);
+}
+
+// The rename is a change of the folder: only the folder's own flush puts it
+// on disk. A folder that cannot be flushed at all (EINVAL: some network and
+// FUSE file systems) has nothing to flush.
+void klasoru_diske_aktar(const std::filesystem::path& yol) {
+    const std::filesystem::path klasor = klasoru(yol);
+    const int fd = kesintisiz(DosyaCagrisi::klasoru_ac, [&] {
+        return ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    });
+    if (fd < 0) throw KlasorAktarilamadi(tablodaki_neden(errno));
+    const int sonuc = kesintisiz(DosyaCagrisi::klasoru_aktar, [&] { return ::fsync(fd); });
+    const int hata = errno;
+    ::close(fd);
+    if (sonuc != 0 && hata != EINVAL) throw KlasorAktarilamadi(tablodaki_neden(hata));
+}
+
+// The new file replaces the old one, so it takes over what the old one had:
+// its owner and group (a folder shared by a group stays usable by all of
+// it), its mode, and its extended attributes, the access-control list among
+// them. The owner is kept where the system permits it; the group, the mode
+// and the attributes must be, or the rename does not happen. A first file
+// gets what any new file gets.
+void ozellikleri_aktar(Tutamak fd, const std::filesystem::path& yol) {
+    struct stat eski, yeni;
+    if (::stat(yol.c_str(), &eski) != 0 || !S_ISREG(eski.st_mode)) {
         const mode_t maske = ::umask(0);
         ::umask(maske);
-        mod = 0666 & ~maske;
+        if (cagir(DosyaCagrisi::izinler, [&] { return ::fchmod(fd, 0666 & ~maske); }) != 0)
+            hata_ver(errno);
+        return;
     }
-    if (::fchmod(fd, mod) != 0) hata_ver(errno);
+    if (::fstat(fd, &yeni) != 0) hata_ver(errno);
+    if (yeni.st_uid != eski.st_uid || yeni.st_gid != eski.st_gid) {
+        const auto sahiplen = [&](uid_t sahip) {
+            return cagir(DosyaCagrisi::sahiplik, [&] { return ::fchown(fd, sahip, eski.st_gid); });
+        };
+        if (sahiplen(eski.st_uid) != 0 && (errno != EPERM || sahiplen(static_cast<uid_t>(-1)) != 0))
+            throw DosyaHatasi("dosyanın grubu korunamadı: " + tablodaki_neden(errno));
+    }
+    if (cagir(DosyaCagrisi::izinler, [&] { return ::fchmod(fd, eski.st_mode & 07777); }) != 0)
+        hata_ver(errno);
+
+    std::vector<char> adlar;
+    for (;;) {
+        const ssize_t boyut = ::listxattr(yol.c_str(), nullptr, 0);
+        if (boyut < 0) {
+            if (errno == ENOTSUP) return;
+            throw DosyaHatasi("dosyanın öznitelikleri okunamadı: " + tablodaki_neden(errno));
+        }
+        adlar.resize(static_cast<std::size_t>(boyut));
+        const ssize_t okunan = ::listxattr(yol.c_str(), adlar.data(), adlar.size());
+        if (okunan >= 0) {
+            adlar.resize(static_cast<std::size_t>(okunan));
+            break;
+        }
+        if (errno != ERANGE)
+            throw DosyaHatasi("dosyanın öznitelikleri okunamadı: " + tablodaki_neden(errno));
+    }
+    std::vector<char> deger;
+    for (std::size_t i = 0; i < adlar.size(); i += std::strlen(adlar.data() + i) + 1) {
+        const char* ad = adlar.data() + i;
+        ssize_t boyut = ::getxattr(yol.c_str(), ad, nullptr, 0);
+        if (boyut >= 0) {
+            deger.resize(static_cast<std::size_t>(boyut));
+            boyut = ::getxattr(yol.c_str(), ad, deger.data(), deger.size());
+        }
+        if (boyut < 0) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            throw DosyaHatasi("dosyanın " + std::string(ad) +
+                              " özniteliği okunamadı: " + tablodaki_neden(errno));
+        }
+        if (cagir(DosyaCagrisi::oznitelik, [&] {
+                return ::fsetxattr(fd, ad, deger.data(), static_cast<std::size_t>(boyut), 0);
+            }) != 0)
+            throw DosyaHatasi("dosyanın " + std::string(ad) +
+                              " özniteliği korunamadı: " + tablodaki_neden(errno));
+    }
 }
 
 std::optional<DosyaKimligi> kimlik_oku(const std::filesystem::path& yol) {
@@ -251,20 +534,87 @@ std::optional<DosyaKimligi> kimlik_oku(const std::filesystem::path& yol) {
     k.boyut = static_cast<std::uint64_t>(durum.st_size);
     k.degisme = static_cast<std::int64_t>(durum.st_mtim.tv_sec) * 1000000000 +
                 static_cast<std::int64_t>(durum.st_mtim.tv_nsec);
+    k.durum_degisme = static_cast<std::int64_t>(durum.st_ctim.tv_sec) * 1000000000 +
+                      static_cast<std::int64_t>(durum.st_ctim.tv_nsec);
     return k;
 }
 
-std::intptr_t kilitle(const std::filesystem::path& yol) {
-    const int fd = ::open(kilit_yolu(yol).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+const char* dosya_turu(mode_t mod) {
+    if (S_ISDIR(mod)) return "bu bir klasör";
+    if (S_ISFIFO(mod)) return "bu düzenli bir dosya değil, adlandırılmış bir boru (FIFO)";
+    if (S_ISCHR(mod) || S_ISBLK(mod)) return "bu düzenli bir dosya değil, bir aygıt";
+    if (S_ISSOCK(mod)) return "bu düzenli bir dosya değil, bir soket";
+    return "bu düzenli bir dosya değil";
+}
+
+// Looked at before it is opened (opening a FIFO waits for a writer, opening a
+// device may do anything), and again once open, without waiting, in case it
+// was swapped meanwhile.
+Tutamak okumaya_ac(const std::filesystem::path& yol) {
+    struct stat durum;
+    if (::stat(yol.c_str(), &durum) == 0 && !S_ISREG(durum.st_mode))
+        throw DosyaHatasi(dosya_turu(durum.st_mode));
+    const int fd = kesintisiz(DosyaCagrisi::okumaya_ac, [&] {
+        return ::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    });
     if (fd < 0) hata_ver(errno);
+    if (::fstat(fd, &durum) != 0) {
+        const int hata = errno;
+        ::close(fd);
+        hata_ver(hata);
+    }
+    if (!S_ISREG(durum.st_mode)) {
+        ::close(fd);
+        throw DosyaHatasi(dosya_turu(durum.st_mode));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+std::size_t parca_oku(Tutamak fd, char* hedef, std::size_t en_cok) {
+    const ssize_t okunan = kesintisiz(DosyaCagrisi::oku, [&] { return ::read(fd, hedef, en_cok); });
+    if (okunan < 0) hata_ver(errno);
+    return static_cast<std::size_t>(okunan);
+}
+void ilerle(Tutamak fd, std::uint64_t n) {
+    if (::lseek(fd, static_cast<off_t>(n), SEEK_CUR) < 0) hata_ver(errno);
+}
+
+std::filesystem::path baglanti_hedefi(const std::filesystem::path& yol) {
+    std::filesystem::path sonuc = yol;
+    // As many links as the system itself follows before it gives up.
+    for (int adim = 0; adim < 40; ++adim) {
+        std::error_code hata;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(sonuc, hata))) break;
+        const std::filesystem::path hedef = std::filesystem::read_symlink(sonuc, hata);
+        if (hata) break;
+        sonuc = hedef.is_absolute() ? hedef : sonuc.parent_path() / hedef;
+    }
+    return sonuc;
+}
+
+// flock needs no write access, so a lock file that may only be read still
+// serves; a link in its place is never followed to create or lock a file
+// elsewhere.
+std::intptr_t kilitle(const std::filesystem::path& yol) {
+    const std::filesystem::path kilit = kilit_yolu(yol);
+    int fd = -1;
+    for (const int erisim : {O_RDWR | O_CREAT, O_RDONLY}) {
+        fd = kesintisiz(DosyaCagrisi::kilit_ac, [&] {
+            return ::open(kilit.c_str(), erisim | O_NOFOLLOW | O_CLOEXEC, 0666);
+        });
+        if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) break;
+    }
+    if (fd < 0) {
+        const std::string neden = errno == ELOOP ? "bu bir sembolik bağ; güvenlik için izlenmiyor"
+                                                 : tablodaki_neden(errno);
+        throw DosyaHatasi("kilit dosyası " + tam_yol(kilit) + " açılamadı: " + neden);
+    }
     int hata = 0;
     const bool alindi = bekleyerek_dene(std::chrono::seconds(10), [&] {
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EINTR) continue;
-            hata = errno;
-            return false;
-        }
-        return true;
+        if (kesintisiz(DosyaCagrisi::kilitle, [&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0)
+            return true;
+        hata = errno;
+        return false;
     });
     if (!alindi) {
         ::close(fd);
@@ -276,29 +626,37 @@ std::intptr_t kilitle(const std::filesystem::path& yol) {
 void kilidi_birak(std::intptr_t tutamak) { ::close(static_cast<int>(tutamak)); }
 #endif
 
+// A handle kept in a header's integer member.
+std::intptr_t sakla(Tutamak t) {
+#ifdef _WIN32
+    return reinterpret_cast<std::intptr_t>(t);
+#else
+    return t;
+#endif
+}
+Tutamak geri_al(std::intptr_t t) {
+#ifdef _WIN32
+    return reinterpret_cast<Tutamak>(t);
+#else
+    return static_cast<Tutamak>(t);
+#endif
+}
+
 // The temporary file of one rewrite: closed and removed on every way out,
 // unless it was renamed over its target.
 class GeciciDosya {
   public:
-    explicit GeciciDosya(std::filesystem::path yol) : yol_(std::move(yol)) {
-        fd_ = dosya_ac_yeni(yol_);
-        if (fd_ < 0) hata_ver(errno);
-    }
+    explicit GeciciDosya(std::filesystem::path yol)
+        : yol_(std::move(yol)), tutamak_(yazmaya_ac(yol_, true)) {}
     ~GeciciDosya() {
-        if (fd_ >= 0) dosya_kapat(fd_);
-        if (!tasindi_) {
-            std::error_code yoksay;
-            std::filesystem::remove(yol_, yoksay);
-        }
+        if (tutamak_ != gecersiz) sessizce_kapat(tutamak_);
+        if (!tasindi_) sessizce_sil(yol_);
     }
     GeciciDosya(const GeciciDosya&) = delete;
     GeciciDosya& operator=(const GeciciDosya&) = delete;
 
-    int fd() const { return fd_; }
-    void kapat() {
-        const int fd = std::exchange(fd_, -1);
-        if (!dosya_kapat(fd)) hata_ver(errno);
-    }
+    Tutamak tutamak() const { return tutamak_; }
+    void kapat() { yanitor::kapat(std::exchange(tutamak_, gecersiz)); }
     void uzerine_tasi(const std::filesystem::path& hedef) {
         yanitor::uzerine_tasi(yol_, hedef);
         tasindi_ = true;
@@ -306,23 +664,15 @@ class GeciciDosya {
 
   private:
     std::filesystem::path yol_;
-    int fd_ = -1;
+    Tutamak tutamak_;
     bool tasindi_ = false;
 };
 
 }  // namespace
 
-#ifdef _WIN32
-// The CRT keeps the system's error code of the failed call beside errno; the
-// system's message for it is in the user's language. Failures that the CRT
-// itself finds (no system call made) take the table.
-std::string sistem_nedeni(int hata_kodu) {
-    const unsigned long sistem_kodu = _doserrno;
-    return sistem_kodu == 0 ? tablodaki_neden(hata_kodu) : windows_nedeni(sistem_kodu);
-}
-#else
+void cagri_gozlemcisi_ayarla(CagriGozlemcisi yeni) { gozlemci() = std::move(yeni); }
+
 std::string sistem_nedeni(int hata_kodu) { return tablodaki_neden(hata_kodu); }
-#endif
 
 std::filesystem::path utf8_yol(std::string_view yol) {
     return std::filesystem::path(std::u8string(yol.begin(), yol.end()));
@@ -336,33 +686,28 @@ std::string tam_yol(const std::filesystem::path& yol) {
     return {utf8.begin(), utf8.end()};
 }
 
-OkunanDosya::OkunanDosya(const std::filesystem::path& yol) : dosya_(okumaya_ac(yol)) {
-    if (!dosya_) hata_ver(errno);
-}
+OkunanDosya::OkunanDosya(const std::filesystem::path& yol) : tutamak_(sakla(okumaya_ac(yol))) {}
 
-OkunanDosya::~OkunanDosya() { std::fclose(dosya_); }
+OkunanDosya::~OkunanDosya() { sessizce_kapat(geri_al(tutamak_)); }
 
 std::size_t OkunanDosya::oku(char* hedef, std::size_t en_cok) {
-    const std::size_t okunan = std::fread(hedef, 1, en_cok, dosya_);
-    if (okunan < en_cok && std::ferror(dosya_)) hata_ver(errno ? errno : EIO);
-    return okunan;
+    std::size_t toplam = 0;
+    while (toplam < en_cok) {
+        const std::size_t okunan = parca_oku(geri_al(tutamak_), hedef + toplam, en_cok - toplam);
+        if (okunan == 0) break;
+        toplam += okunan;
+    }
+    return toplam;
 }
+
+void OkunanDosya::atla(std::uint64_t n) { ilerle(geri_al(tutamak_), n); }
 
 std::optional<DosyaKimligi> dosya_kimligi(const std::filesystem::path& yol) {
     return kimlik_oku(yol);
 }
 
 std::filesystem::path baglantiyi_coz(const std::filesystem::path& yol) {
-    std::filesystem::path sonuc = yol;
-    // As many links as the system itself follows before it gives up.
-    for (int adim = 0; adim < 40; ++adim) {
-        std::error_code hata;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(sonuc, hata))) break;
-        const std::filesystem::path hedef = std::filesystem::read_symlink(sonuc, hata);
-        if (hata) break;
-        sonuc = hedef.is_absolute() ? hedef : sonuc.parent_path() / hedef;
-    }
-    return sonuc;
+    return baglanti_hedefi(yol);
 }
 
 DosyaKilidi::DosyaKilidi(const std::filesystem::path& yol) : tutamak_(kilitle(yol)) {}
@@ -371,50 +716,73 @@ DosyaKilidi::~DosyaKilidi() { kilidi_birak(tutamak_); }
 // The temporary file lives beside the target, so that the rename stays on one
 // file system and is atomic. Its contents are complete and on disk before the
 // rename, so a crash at any moment leaves either the old or the new file.
-void atomik_yaz(const std::filesystem::path& yol,
-                const std::function<void(const Bosaltici&)>& uret) {
-    static std::atomic<unsigned> sayac{0};
+bool atomik_yaz(const std::filesystem::path& yol, const std::function<void(const Bosaltici&)>& uret,
+                const std::function<bool()>& tasimadan_once) {
     try {
+        korunuyorsa_reddet(yol);
         std::filesystem::path gecici_yol = yol;
-        gecici_yol +=
-            std::string(gecici_eki) + std::to_string(surec_no()) + "-" + std::to_string(sayac++);
+        gecici_yol += std::string(gecici_eki) + std::to_string(surec_no()) + "-" + rastgele_ek();
         GeciciDosya gecici(std::move(gecici_yol));
 
-        int hata = 0;
+        // A failed write is remembered and thrown once `uret` is done: it
+        // may not expect its sink to throw.
+        std::optional<DosyaHatasi> hata;
         const Bosaltici bosalt = [&](std::string_view parca) {
-            if (hata == 0 && !hepsini_yaz(gecici.fd(), parca)) hata = errno ? errno : EIO;
+            if (hata) return;
+            try {
+                hepsini_yaz(gecici.tutamak(), parca);
+            } catch (const DosyaHatasi& e) {
+                hata = e;
+            }
         };
         uret(bosalt);
-        if (hata != 0) hata_ver(hata);
-        if (!diske_aktar(gecici.fd())) hata_ver(errno);
-        modu_ver(gecici.fd(), yol);
+        if (hata) throw *hata;
+        diske_aktar(gecici.tutamak());
+        ozellikleri_aktar(gecici.tutamak(), yol);
         gecici.kapat();
+        if (tasimadan_once && !tasimadan_once()) return false;
         gecici.uzerine_tasi(yol);
     } catch (const std::bad_alloc&) {
         throw DosyaHatasi(bellek_yetmedi);
     }
+    klasoru_diske_aktar(yol);
+    return true;
+}
+
+bool gecici_dosya_adi_mi(std::string_view hedef_adi, std::string_view ad) {
+    if (ad.size() <= hedef_adi.size() + gecici_eki.size() ||
+        ad.substr(0, hedef_adi.size()) != hedef_adi)
+        return false;
+    ad.remove_prefix(hedef_adi.size());
+    if (ad.substr(0, gecici_eki.size()) != gecici_eki) return false;
+    ad.remove_prefix(gecici_eki.size());
+    const std::size_t tire = ad.find('-');
+    if (tire == 0 || tire == std::string_view::npos || ad.size() - tire - 1 != 16) return false;
+    const auto rakam = [](char c) { return c >= '0' && c <= '9'; };
+    const auto onaltilik = [&](char c) { return rakam(c) || (c >= 'a' && c <= 'f'); };
+    return std::all_of(ad.begin(), ad.begin() + static_cast<std::ptrdiff_t>(tire), rakam) &&
+           std::all_of(ad.begin() + static_cast<std::ptrdiff_t>(tire) + 1, ad.end(), onaltilik);
 }
 
 void kalan_gecicileri_sil(const std::filesystem::path& yol) noexcept {
     try {
-        const std::filesystem::path klasor =
-            yol.has_parent_path() ? yol.parent_path() : std::filesystem::path(".");
-        const std::string onek = yol.filename().string() + std::string(gecici_eki);
+        const std::u8string hedef = yol.filename().u8string();
+        const std::string hedef_adi(hedef.begin(), hedef.end());
         std::error_code hata;
         std::vector<std::filesystem::path> kalanlar;
-        for (std::filesystem::directory_iterator it(klasor, hata), son; !hata && it != son;
+        for (std::filesystem::directory_iterator it(klasoru(yol), hata), son; !hata && it != son;
              it.increment(hata)) {
-            if (it->path().filename().string().rfind(onek, 0) == 0) kalanlar.push_back(it->path());
+            const std::u8string ad = it->path().filename().u8string();
+            if (gecici_dosya_adi_mi(hedef_adi, std::string(ad.begin(), ad.end())))
+                kalanlar.push_back(it->path());
         }
-        for (const auto& kalan : kalanlar) std::filesystem::remove(kalan, hata);
+        for (const auto& kalan : kalanlar) sessizce_sil(kalan);
     } catch (...) {
         // Only tidying: what is left stays for the next rewrite.
     }
 }
 
 void metin_dosyasi_yaz(const std::filesystem::path& yol, std::string_view metin) {
-    std::FILE* dosya = yazmaya_ac(yol);
-    if (!dosya) hata_ver(errno);
     std::string yazilacak;
     yazilacak.reserve(metin.size());
     for (const char c : metin) {
@@ -424,11 +792,14 @@ void metin_dosyasi_yaz(const std::filesystem::path& yol, std::string_view metin)
             yazilacak += c;
         }
     }
-    const bool yazildi =
-        std::fwrite(yazilacak.data(), 1, yazilacak.size(), dosya) == yazilacak.size();
-    const int hata = errno;
-    const bool kapandi = std::fclose(dosya) == 0;
-    if (!yazildi || !kapandi) hata_ver(yazildi ? errno : hata);
+    const Tutamak dosya = yazmaya_ac(yol, false);
+    try {
+        hepsini_yaz(dosya, yazilacak);
+    } catch (...) {
+        sessizce_kapat(dosya);
+        throw;
+    }
+    kapat(dosya);
 }
 
 }  // namespace yanitor

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -27,6 +26,39 @@ struct DosyaHatasi : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The new content is in place, but the folder that holds it could not be
+// flushed to disk after the rename: a power loss may still bring the old
+// content back.
+struct KlasorAktarilamadi : DosyaHatasi {
+    using DosyaHatasi::DosyaHatasi;
+};
+
+// The file-system calls that reading, locking and replacing a file make, as a
+// test sees them (tests/io_failure_test.cpp fails each in turn).
+enum class DosyaCagrisi {
+    kilit_ac,       // opening or creating the lock file
+    kilitle,        // taking the lock
+    okumaya_ac,     // opening a file for reading
+    oku,            // one read
+    gecici_ac,      // creating the temporary file (or a text file)
+    yaz,            // one write
+    diske_aktar,    // flushing the temporary file to disk
+    sahiplik,       // giving it the old file's owner and group
+    izinler,        // giving it the old file's mode
+    oznitelik,      // copying one extended attribute (ACLs among them)
+    kapat,          // closing it
+    tasi,           // the rename over the old file
+    klasoru_ac,     // opening its folder to flush the rename
+    klasoru_aktar,  // flushing the folder
+    sil,            // removing a temporary file
+};
+
+// Called before each of those calls: 0 lets it run, an error number (errno's
+// kind) makes it fail with that error instead. For tests only; none by
+// default.
+using CagriGozlemcisi = std::function<int(DosyaCagrisi)>;
+void cagri_gozlemcisi_ayarla(CagriGozlemcisi gozlemci);
+
 // The reason for the error number `hata_kodu` (errno), as a Turkish message
 // shows it: "erişim izni yok". On Windows the system's own text, in the
 // user's language, where the system names the failure.
@@ -41,7 +73,9 @@ std::filesystem::path utf8_yol(std::string_view yol);
 std::string tam_yol(const std::filesystem::path& yol);
 
 // A file read from its start a piece at a time, so that a large file never
-// needs a copy of its whole content in memory. Throws DosyaHatasi.
+// needs a copy of its whole content in memory. Anything but a regular file
+// (after following links: a FIFO, a device, a folder) is refused before it
+// is opened, so that it cannot hang the reader. Throws DosyaHatasi.
 class OkunanDosya {
   public:
     explicit OkunanDosya(const std::filesystem::path& yol);
@@ -51,19 +85,24 @@ class OkunanDosya {
 
     // Up to `en_cok` bytes into `hedef`, fewer only at the end: 0 there.
     std::size_t oku(char* hedef, std::size_t en_cok);
+    // Skips the next `n` bytes.
+    void atla(std::uint64_t n);
 
   private:
-    std::FILE* dosya_;
+    std::intptr_t tutamak_;
 };
 
 // Which file a path names, and how it looked: when two identities are equal,
 // nobody replaced or changed the file in between, as far as the file system
-// can tell (device and file number, size, modification time).
+// can tell (device and file number, size, modification time, and the change
+// time, which an edit moves even where a tool puts the modification time
+// back).
 struct DosyaKimligi {
     std::uint64_t aygit = 0;
     std::uint64_t dugum = 0;
     std::uint64_t boyut = 0;
-    std::int64_t degisme = 0;  // in the system's finest unit
+    std::int64_t degisme = 0;        // in the system's finest unit
+    std::int64_t durum_degisme = 0;  // the change time, likewise
     bool operator==(const DosyaKimligi&) const = default;
 };
 
@@ -80,7 +119,9 @@ std::filesystem::path baglantiyi_coz(const std::filesystem::path& yol);
 // read-check-rename, held for the object's lifetime. It is taken on the file
 // `yol` + ".lock" beside it: `yol` itself is replaced by each rename, and a
 // lock on a replaced file locks nothing. Waits up to ten seconds for another
-// holder. Throws DosyaHatasi.
+// holder. A lock file that may only be read is locked all the same; one that
+// is a symbolic link is not followed. Throws DosyaHatasi, naming the lock
+// file when that is what failed.
 class DosyaKilidi {
   public:
     explicit DosyaKilidi(const std::filesystem::path& yol);
@@ -98,16 +139,32 @@ using Bosaltici = std::function<void(std::string_view)>;
 // Replaces `yol` with what `uret` hands to the given sink, atomically: on any
 // failure the old file stays as it was and no temporary file is left. The
 // temporary file is readable by its owner only until it is complete; then it
-// takes the mode of the file it replaces. Throws DosyaHatasi, also for a lack
-// of memory; another exception from `uret` passes through unchanged.
-void atomik_yaz(const std::filesystem::path& yol,
-                const std::function<void(const Bosaltici&)>& uret);
+// takes the owner, group, mode and extended attributes (access-control lists
+// among them) of the file it replaces, and when one of those cannot be kept
+// the file is not replaced. A write-protected file is not replaced either.
+// After the rename the folder is flushed too, so that the new name survives a
+// power loss.
+//
+// `tasimadan_once` runs right before the rename, when the new content is
+// complete and on disk: when it says no, nothing is renamed and false is
+// returned (the caller found the file changed meanwhile).
+//
+// Throws DosyaHatasi, also for a lack of memory, and KlasorAktarilamadi when
+// only the folder's flush failed; another exception from `uret` passes
+// through unchanged.
+bool atomik_yaz(const std::filesystem::path& yol, const std::function<void(const Bosaltici&)>& uret,
+                const std::function<bool()>& tasimadan_once = {});
 
 // Removes the temporary files that atomik_yaz left beside `yol` in runs that
-// ended midway. Call it only while holding the DosyaKilidi of `yol`, under
-// which every writer of `yol` writes: a temporary file seen then has no
-// living writer.
+// ended midway: only names of exactly its own pattern, never a file of the
+// user's that merely starts alike. Call it only while holding the
+// DosyaKilidi of `yol`, under which every writer of `yol` writes: a
+// temporary file seen then has no living writer.
 void kalan_gecicileri_sil(const std::filesystem::path& yol) noexcept;
+
+// Whether `ad` is the name of a temporary file that atomik_yaz makes for a
+// file named `hedef_adi`: "<hedef_adi>.yanitor-<process>-<16 hex digits>".
+bool gecici_dosya_adi_mi(std::string_view hedef_adi, std::string_view ad);
 
 // Creates or truncates `yol` and writes `metin`, each '\n' as the platform's
 // line end. Throws DosyaHatasi.

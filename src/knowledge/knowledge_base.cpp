@@ -79,14 +79,61 @@ Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge&
     return diskteki;
 }
 
-// Writes the whole written form; returns where the entries taught next go.
-std::optional<std::uint64_t> yazili_bicimini_yaz(const std::filesystem::path& yol,
-                                                 const Belge& belge) {
-    std::optional<std::uint64_t> ekleme_yeri;
-    atomik_yaz(yol, [&](const Bosaltici& bosalt) {
-        ekleme_yeri = yazili_bicimde_yaz(belge, satir_sonu, bosalt, sorular_dizisi(belge));
-    });
-    return ekleme_yeri;
+// Keeps the last bytes handed to a sink, so that a rewrite knows what it
+// wrote around the place where the next entries go without reading it back.
+class SonunuTutan {
+  public:
+    // At most this much before that place, and this much after it, is kept:
+    // enough to catch an edit that moved it, small enough to compare at once.
+    static constexpr std::size_t oncesi = 4096, sonrasi = 1u << 16;
+
+    explicit SonunuTutan(const Bosaltici& bosalt)
+        : ilet_([this, &bosalt](std::string_view parca) {
+              bosalt(parca);
+              toplam_ += parca.size();
+              if (parca.size() >= oncesi + sonrasi) {
+                  son_.assign(parca.substr(parca.size() - (oncesi + sonrasi)));
+              } else {
+                  son_.append(parca);
+                  if (son_.size() > 2 * (oncesi + sonrasi))
+                      son_.erase(0, son_.size() - (oncesi + sonrasi));
+              }
+          }) {}
+    const Bosaltici& bosaltici() const { return ilet_; }
+
+    // Notes in `durum` where the next entries go, with the bytes around it;
+    // no place at all when what follows it is too long to keep.
+    void yeri_not_et(DosyaDurumu& durum, std::optional<std::uint64_t> yer) const {
+        durum.ekleme_yeri.reset();
+        durum.ekleme_cevresi.clear();
+        durum.cevre_oncesi = 0;
+        if (!yer || toplam_ - *yer > sonrasi) return;
+        const std::size_t once = static_cast<std::size_t>(std::min<std::uint64_t>(*yer, oncesi));
+        const std::size_t n = once + static_cast<std::size_t>(toplam_ - *yer);
+        if (n > son_.size()) return;
+        durum.ekleme_yeri = yer;
+        durum.ekleme_cevresi = son_.substr(son_.size() - n);
+        durum.cevre_oncesi = once;
+    }
+
+  private:
+    Bosaltici ilet_;
+    std::string son_;
+    std::uint64_t toplam_ = 0;
+};
+
+// Whether the file still holds, around the place noted in `durum`, the bytes
+// this run wrote there, and nothing after them.
+bool ekleme_yeri_yerinde(const std::filesystem::path& yol, const DosyaDurumu& durum,
+                         const DosyaKimligi& kimlik) {
+    if (!durum.ekleme_yeri ||
+        kimlik.boyut != *durum.ekleme_yeri - durum.cevre_oncesi + durum.ekleme_cevresi.size())
+        return false;
+    OkunanDosya dosya(yol);
+    dosya.atla(*durum.ekleme_yeri - durum.cevre_oncesi);
+    std::string okunan(durum.ekleme_cevresi.size() + 1, '\0');
+    return dosya.oku(okunan.data(), okunan.size()) == durum.ekleme_cevresi.size() &&
+           std::string_view(okunan).substr(0, durum.ekleme_cevresi.size()) == durum.ekleme_cevresi;
 }
 
 // Hands over the next `n` bytes of `dosya` (all the rest for none), through
@@ -105,35 +152,18 @@ void aktar(OkunanDosya& dosya, std::optional<std::uint64_t> n, std::string& tamp
     }
 }
 
-// The file as this run last wrote it, with the entries of `sorular` from
-// `bas` on put in where the next entries go, in the written form: the same
-// bytes a whole rewrite makes, without writing every entry again. Returns
-// where the entries taught after these go.
-std::uint64_t ekleyerek_yaz(const std::filesystem::path& yol, const Deger& sorular, std::size_t bas,
-                            std::uint64_t ekleme_yeri) {
-    std::uint64_t yeni_yer = ekleme_yeri;
-    atomik_yaz(yol, [&](const Bosaltici& bosalt) {
-        OkunanDosya eski(yol);
-        std::string tampon(std::size_t{1} << 20, '\0');
-        aktar(eski, ekleme_yeri, tampon, bosalt);
-        // The entries of `sorular` stand two levels deep: in the top-level
-        // object, in its array.
-        yeni_yer = ekleme_yeri + ogeleri_yaz(sorular, static_cast<rapidjson::SizeType>(bas), 2,
-                                             satir_sonu, bosalt);
-        aktar(eski, std::nullopt, tampon, bosalt);
-    });
-    return yeni_yer;
-}
-
 // Runs one rewrite under the file's lock, with its failures as the user reads
-// them. A temporary file seen while the lock is held is a dead writer's.
+// them. Temporary files seen while the lock is held are dead writers': they
+// go first, so that on a nearly full disk a leftover cannot make this write
+// fail too.
 template <typename Yaz>
 auto kilit_altinda_yaz(const std::filesystem::path& yol, Yaz yaz) {
     try {
         const DosyaKilidi kilit(yol);
-        auto sonuc = yaz();
         kalan_gecicileri_sil(yol);
-        return sonuc;
+        return yaz();
+    } catch (const KlasorAktarilamadi&) {
+        throw;
     } catch (const DosyaHatasi& e) {
         throw VeritabaniHatasi(gosterilen_ad() + " yazılamadı: " + e.what() +
                                ". Dosyanın önceki içeriği değişmedi.");
@@ -143,6 +173,10 @@ auto kilit_altinda_yaz(const std::filesystem::path& yol, Yaz yaz) {
                                "değişmedi.");
     }
 }
+
+// How often a file that keeps changing under a rewrite is read again before
+// the rewrite gives up.
+constexpr int en_cok_deneme = 10;
 
 }  // namespace
 
@@ -167,13 +201,16 @@ Belge veritabanini_yukle(DosyaDurumu& durum) {
                 const std::string icerik = ilk_icerik();
                 atomik_yaz(yol, [&](const Bosaltici& bosalt) { bosalt(icerik); });
             }
+        } catch (const KlasorAktarilamadi&) {
+            // The file is there; should a power loss take it, it is made
+            // again, empty as now, at the next start.
         } catch (const DosyaHatasi& e) {
             dosya_hatasi_ver("oluşturulamadı", e);
         }
     }
     std::optional<DosyaKimligi> kimlik;
     Belge belge = dosyadan_oku(yol, kimlik);
-    durum = {kimlik, kayit_sayisi(belge), std::nullopt};
+    durum = {kimlik, kayit_sayisi(belge), std::nullopt, {}, 0};
     return belge;
 }
 
@@ -184,39 +221,125 @@ Belge veritabanini_yukle() {
 
 Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum) {
     const std::filesystem::path yol = baglantiyi_coz(veritabani_yolu);
-    return kilit_altinda_yaz(yol, [&] {
-        std::error_code hata;
-        std::optional<Belge> birlesik;
-        const std::optional<DosyaKimligi> kimlik = dosya_kimligi(yol);
-        const bool degismis = kimlik != durum.kimlik &&
-                              std::filesystem::exists(std::filesystem::symlink_status(yol, hata));
-        // Unchanged since this run wrote it whole: only the new entries are
-        // written out, the rest is copied from the file.
-        const Deger* sorular = sorular_dizisi(veriler);
-        if (kimlik && kimlik == durum.kimlik && durum.ekleme_yeri && sorular) {
-            const std::uint64_t yer =
-                ekleyerek_yaz(yol, *sorular, durum.diskteki_kayit, *durum.ekleme_yeri);
-            const DosyaDurumu yeni{dosya_kimligi(yol), sorular->Size(), yer};
-            durum = yeni;
-            return Yazim::yazildi;
-        }
-        if (degismis) birlesik = degismis_dosyayla_birlestir(yol, veriler, durum.diskteki_kayit);
-        const Belge& yazilacak = birlesik ? *birlesik : veriler;
-        const std::optional<std::uint64_t> yer = yazili_bicimini_yaz(yol, yazilacak);
-        const DosyaDurumu yeni{dosya_kimligi(yol), kayit_sayisi(yazilacak), yer};
-        durum = yeni;
-        if (!birlesik) return Yazim::yazildi;
-        veriler = std::move(*birlesik);
-        return Yazim::yeniden_okundu;
-    });
+    std::optional<Belge> birlesik;
+    DosyaDurumu yeni;
+    try {
+        kilit_altinda_yaz(yol, [&] {
+            // Replaced by the file's own, with this run's new entries at its
+            // end, whenever the file is found changed: at the start, or
+            // right before the rename.
+            const auto birlestir = [&] {
+                birlesik = degismis_dosyayla_birlestir(yol, veriler, durum.diskteki_kayit);
+            };
+            for (int deneme = 1;; ++deneme) {
+                const std::optional<DosyaKimligi> kimlik = dosya_kimligi(yol);
+                // Nobody replaced the file since this look, as far as the
+                // system tells: checked again right before the rename.
+                const auto degismedi = [&] { return dosya_kimligi(yol) == kimlik; };
+                // Writes, notes what was written; false when the file changed
+                // before the rename. A failed flush of the folder comes after
+                // the rename, so the file is noted as written first.
+                const auto yaz = [&](const std::function<void(const Bosaltici&)>& uret,
+                                     const std::function<void(SonunuTutan&)>& not_et) {
+                    std::optional<SonunuTutan> izleyen;
+                    const auto izleyerek = [&](const Bosaltici& bosalt) {
+                        izleyen.emplace(bosalt);
+                        uret(izleyen->bosaltici());
+                    };
+                    std::optional<KlasorAktarilamadi> klasor_hatasi;
+                    bool yazildi = false;
+                    try {
+                        yazildi = atomik_yaz(yol, izleyerek, degismedi);
+                    } catch (const KlasorAktarilamadi& e) {
+                        yazildi = true;
+                        klasor_hatasi = e;
+                    }
+                    if (yazildi) not_et(*izleyen);
+                    if (klasor_hatasi) throw *klasor_hatasi;
+                    return yazildi;
+                };
+
+                const Deger* sorular = sorular_dizisi(veriler);
+                const bool ayni = kimlik && kimlik == durum.kimlik;
+                bool yazildi = false;
+                if (!birlesik && ayni && sorular && durum.ekleme_yeri &&
+                    ekleme_yeri_yerinde(yol, durum, *kimlik)) {
+                    // Unchanged since this run wrote it whole: only the new
+                    // entries are written out, the rest is copied from the file.
+                    const std::uint64_t yer = *durum.ekleme_yeri;
+                    std::uint64_t yeni_yer = yer;
+                    yazildi = yaz(
+                        [&](const Bosaltici& bosalt) {
+                            OkunanDosya eski(yol);
+                            std::string tampon(std::size_t{1} << 20, '\0');
+                            aktar(eski, yer, tampon, bosalt);
+                            // The entries of `sorular` stand two levels deep:
+                            // in the top-level object, in its array.
+                            yeni_yer += ogeleri_yaz(
+                                *sorular, static_cast<rapidjson::SizeType>(durum.diskteki_kayit), 2,
+                                satir_sonu, bosalt);
+                            aktar(eski, std::nullopt, tampon, bosalt);
+                        },
+                        [&](SonunuTutan& izleyen) {
+                            yeni = {dosya_kimligi(yol), sorular->Size(), std::nullopt, {}, 0};
+                            izleyen.yeri_not_et(yeni, yeni_yer);
+                        });
+                } else {
+                    // Changed since this run read or wrote it, or changed in
+                    // place under the same identity where this run spliced:
+                    // what is on disk now is what the new entries go into.
+                    std::error_code hata;
+                    const bool var =
+                        std::filesystem::exists(std::filesystem::symlink_status(yol, hata));
+                    if (!birlesik && var && (!ayni || durum.ekleme_yeri)) birlestir();
+                    const Belge& yazilacak = birlesik ? *birlesik : veriler;
+                    std::optional<std::size_t> yer;
+                    yazildi = yaz(
+                        [&](const Bosaltici& bosalt) {
+                            yer = yazili_bicimde_yaz(yazilacak, satir_sonu, bosalt,
+                                                     sorular_dizisi(yazilacak));
+                        },
+                        [&](SonunuTutan& izleyen) {
+                            yeni = {
+                                dosya_kimligi(yol), kayit_sayisi(yazilacak), std::nullopt, {}, 0};
+                            izleyen.yeri_not_et(yeni, yer);
+                        });
+                }
+                if (yazildi) return true;
+                // Changed while this rewrite ran (an editor saved meanwhile).
+                if (deneme == en_cok_deneme)
+                    throw DosyaHatasi("dosya yazılırken sürekli değiştiriliyor");
+                birlestir();
+            }
+        });
+    } catch (const KlasorAktarilamadi& e) {
+        // The file is the new one: what this run knows must say so, or the
+        // next rewrite would add its entries a second time.
+        durum = std::move(yeni);
+        GuvencesizKayit hata(gosterilen_ad() + " yazıldı, ancak klasörü diske aktarılamadı: " +
+                             e.what() + ". Bir elektrik kesintisinde son değişiklik kaybolabilir.");
+        hata.yazim = birlesik ? Yazim::yeniden_okundu : Yazim::yazildi;
+        if (birlesik) veriler = std::move(*birlesik);
+        throw hata;
+    }
+    durum = std::move(yeni);
+    if (!birlesik) return Yazim::yazildi;
+    veriler = std::move(*birlesik);
+    return Yazim::yeniden_okundu;
 }
 
 void veritabanina_yaz(const Belge& veriler) {
     const std::filesystem::path yol = baglantiyi_coz(veritabani_yolu);
-    kilit_altinda_yaz(yol, [&] {
-        yazili_bicimini_yaz(yol, veriler);
-        return true;
-    });
+    try {
+        kilit_altinda_yaz(yol, [&] {
+            return atomik_yaz(yol, [&](const Bosaltici& bosalt) {
+                yazili_bicimde_yaz(veriler, satir_sonu, bosalt);
+            });
+        });
+    } catch (const KlasorAktarilamadi& e) {
+        throw GuvencesizKayit(gosterilen_ad() +
+                              " yazıldı, ancak klasörü diske aktarılamadı: " + e.what() + ".");
+    }
 }
 
 }  // namespace yanitor
