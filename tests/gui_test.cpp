@@ -8,6 +8,10 @@
 
 #include <memory>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "gui/dialog_language.h"
 #include "gui/identity.h"
 #include "gui/tcl_call.h"
@@ -616,6 +620,20 @@ TEST_F(ChatBotGUITest, FullDiskDuringRewriteKeepsTheOldFile) {
     EXPECT_EQ(sohbet(), std::string("Siz: Kaç yaşındasın?\n") + bilmiyorum +
                             "Siz: Kaç yaşındasın?\nYanitor: " + std::string(500, 'x') + "\n");
 }
+
+TEST_F(ChatBotGUITest, WriteProtectedKnowledgeBaseIsSaidAndThePairStillAnswers) {
+    baslat();
+    const std::string eski = oku("veritabani.json");
+    ASSERT_EQ(::chmod("veritabani.json", 0444), 0);
+    ogret("Donduruldu mu?", "Evet");
+    EXPECT_EQ(oku("veritabani.json"), eski);
+    const std::string mesaj = betik("lindex $::mesajlar 0");
+    EXPECT_EQ(mesaj.rfind(tam_ad("veritabani.json") + " yazılamadı: dosya salt okunur", 0), 0u)
+        << mesaj;
+    sor("Donduruldu mu?");
+    EXPECT_EQ(sohbet(), std::string("Siz: Donduruldu mu?\n") + bilmiyorum +
+                            "Siz: Donduruldu mu?\nYanitor: Evet\n");
+}
 #endif
 
 TEST_F(ChatBotGUITest, UnpairedSurrogatesFromTclAreStoredAsReplacementCharacters) {
@@ -649,7 +667,7 @@ TEST_F(ChatBotGUITest, EntryAddedByHandAnswersAfterTheNextTeaching) {
                             "Siz: Elle eklenen\nYanitor: elle yazıldı\n");
     const Belge diskteki = belgeyi_ayristir(oku("veritabani.json"));
     ASSERT_EQ(diskteki["sorular"].Size(), 2u);
-    EXPECT_EQ(diskteki["sorular"][0]["not"].GetInt(), 1);
+    EXPECT_EQ(sayi_metni(diskteki["sorular"][0]["not"]), "1");
     EXPECT_EQ(std::string(diskteki["sorular"][1]["cevap"].GetString()), "pencerede");
 }
 

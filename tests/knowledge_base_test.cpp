@@ -334,6 +334,55 @@ TEST_F(VeritabaninaYazTest, HandleHeldTooLongIsReportedWithTheSystemsReason) {
     EXPECT_EQ(pencere.ogret("sonra", "yazıldı"), Yazim::yazildi);
     EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"tutulurken", "sonra"}));
 }
+
+// The read-only attribute freezes the file: refused before any rename is
+// tried, so there is no wait for a rename that can never succeed.
+TEST_F(VeritabaninaYazTest, ReadOnlyAttributeIsRefusedWithoutTryingTheRename) {
+    Pencere pencere;
+    pencere.ogret("bir", "1");
+    const std::string eski = oku("veritabani.json");
+    ASSERT_TRUE(SetFileAttributesW(L"veritabani.json", FILE_ATTRIBUTE_READONLY));
+    int tasima = 0;
+    cagri_gozlemcisi_ayarla([&](DosyaCagrisi c) {
+        tasima += c == DosyaCagrisi::tasi;
+        return 0;
+    });
+    std::string mesaj;
+    try {
+        pencere.ogret("iki", "2");
+    } catch (const VeritabaniHatasi& e) {
+        mesaj = e.what();
+    }
+    cagri_gozlemcisi_ayarla({});
+    EXPECT_NE(mesaj.find("salt okunur"), std::string::npos) << mesaj;
+    EXPECT_EQ(tasima, 0);
+    EXPECT_EQ(oku("veritabani.json"), eski);
+    ASSERT_TRUE(SetFileAttributesW(L"veritabani.json", FILE_ATTRIBUTE_NORMAL));
+    pencere.ogret("üç", "3");
+    EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"bir", "iki", "üç"}));
+}
+
+// MinGW's std::filesystem sees no links on Windows; the system resolves them.
+TEST_F(VeritabaninaYazTest, SymbolicLinkIsFollowedOnWindowsToo) {
+    std::filesystem::create_directories("senkron");
+    yaz("senkron/gercek.json", R"({"sorular": []})");
+    if (!CreateSymbolicLinkW(L"veritabani.json", L"senkron\\gercek.json",
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "symbolic links cannot be made here (error " << GetLastError() << ")";
+    const std::filesystem::path cozulen = baglantiyi_coz("veritabani.json");
+    EXPECT_EQ(std::filesystem::weakly_canonical(cozulen),
+              std::filesystem::weakly_canonical("senkron/gercek.json"));
+    Pencere pencere;
+    pencere.ogret("bağlı", "evet");
+    EXPECT_NE(GetFileAttributesW(L"veritabani.json") & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    EXPECT_NE(oku("senkron/gercek.json").find("ba\\u011fl\\u0131"), std::string::npos);
+}
+
+TEST_F(VeritabaninaYazTest, PathThatIsNoLinkStaysAsGiven) {
+    yaz("veritabani.json", ilk_icerik());
+    EXPECT_EQ(baglantiyi_coz("veritabani.json"), std::filesystem::path("veritabani.json"));
+    EXPECT_EQ(baglantiyi_coz("yok.json"), std::filesystem::path("yok.json"));
+}
 #endif
 
 #ifndef _WIN32
