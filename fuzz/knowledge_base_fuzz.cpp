@@ -36,19 +36,18 @@ std::optional<Belge> ayristir(std::string_view metin) {
     }
 }
 
-// The same document: same types and values, members in the same order.
-// (rapidjson's own == looks members up by name, so it mixes up repeated names.)
+// The same document: same types and values, members in the same order, and
+// each number the same text, byte for byte. (rapidjson's own == looks members
+// up by name, so it mixes up repeated names.)
 bool ayni(const yanitor::Deger& x, const yanitor::Deger& y) {
     std::vector<std::pair<const yanitor::Deger*, const yanitor::Deger*>> yigin{{&x, &y}};
     while (!yigin.empty()) {
         const auto [a, b] = yigin.back();
         yigin.pop_back();
         if (a->GetType() != b->GetType()) return false;
-        if (a->IsNumber()) {
-            if (a->IsDouble() != b->IsDouble()) return false;
-            if (a->IsDouble() ? a->GetDouble() != b->GetDouble() : !(*a == *b)) return false;
-        } else if (a->IsString()) {
-            if (!(*a == *b)) return false;
+        if (a->IsNumber()) dur("a number was read as a number value, not kept as its text");
+        if (a->IsString()) {
+            if (!(*a == *b)) return false;  // a number is a marked text
         } else if (a->IsArray()) {
             if (a->Size() != b->Size()) return false;
             for (rapidjson::SizeType i = 0; i < a->Size(); ++i)
@@ -86,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyu
     geri_okunur(*belge, yanitor::yazili_bicim(*belge, "\n"), true);
     geri_okunur(*belge, yanitor::yazili_bicim(*belge, "\r\n"), true);
     // One line, as an answer that is not a text is shown in the window.
-    if (!belge->IsString()) geri_okunur(*belge, yanitor::cevap_metni(*belge), false);
+    if (!yanitor::metin_mi(*belge)) geri_okunur(*belge, yanitor::cevap_metni(*belge), false);
     // A taught pair on top of a knowledge base is written as well.
     try {
         yanitor::soru_listesi(*belge);

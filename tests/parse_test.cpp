@@ -78,7 +78,14 @@ TEST(BelgeyiAyristir, RefusesWithTurkishMessages) {
         {"{} {}", "fazladan içerik"},
         {"\"\xff\"", "UTF-8"},
         {R"(["\ud800"])", "vekil"},
-        {"[1e400]", "sayı çok büyük"},
+        {"[1.]", "(satır 1, sütun 4): sayının ondalık kısmı eksik"},
+        {"[1.5e-]", "(satır 1, sütun 7): sayının üssü eksik"},
+        {"[-]", "(satır 1, sütun 3): burada geçerli bir JSON değeri yok"},
+        {"[+1]", "(satır 1, sütun 2): burada geçerli bir JSON değeri yok"},
+        {"[.5]", "(satır 1, sütun 2): burada geçerli bir JSON değeri yok"},
+        {"[-01]", "(satır 1, sütun 4): dizide ',' ya da ']' bekleniyordu"},
+        {"[1 2]", "(satır 1, sütun 4): dizide ',' ya da ']' bekleniyordu"},
+        {R"(["\x"])", "(satır 1, sütun 3): geçersiz bir kaçış dizisi var"},
         {"{\"a\": \"kapanmayan", "tırnağı eksik"},
         {"{\"a\": 1, \"derin\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          "çok derin iç içe yapılar içeriyor (satır 1, sütun 1018): en çok 1000 düzey"},
@@ -94,20 +101,82 @@ TEST(BelgeyiAyristir, RefusesWithTurkishMessages) {
     }
 }
 
-// Numbers at and beyond the edges of double range are read as the nearest
-// double, or refused above (see the table).
-TEST(BelgeyiAyristir, NumbersAtTheEdgesAreReadAsTheNearestDouble) {
-    const std::pair<const char*, const char*> durumlar[] = {
-        {"[0e300, 0.0e300, -0e5, 0.000e-5]", "[0.0, 0.0, -0.0, 0.0]"},
-        {"[1e-400, -4e-330, 1e-2147483649]", "[0.0, -0.0, 0.0]"},
-        {"[1.7976931348623158e308, 2.4703282292062328e-324]", "[1.7976931348623157e+308, 5e-324]"},
-        {"[123456789012345678901234567890, 18446744073709551615, 18446744073709551616, "
-         "-9223372036854775808]",
-         "[1.2345678901234568e+29, 18446744073709551615, 18446744073709551616.0, "
-         "-9223372036854775808]"},
+// Every valid number is read, and kept as it is written, whatever a double
+// would make of it; not one is a text. The longest straddles the 64 KB pieces
+// the content is read in.
+TEST(BelgeyiAyristir, NumbersAreKeptAsTheyAreWritten) {
+    const std::string uzun =
+        std::string("-").append(200000, '9') + "." + std::string(1000, '1') + "e-7";
+    const std::string sayilar[] = {
+        "0",
+        "-0",
+        "7",
+        "0e309",
+        "-0.0e-0",
+        "1e400",
+        "-1E-400",
+        "1E+2",
+        "1.0",
+        "1.50",
+        "0.1e-5",
+        "5e-324",
+        "1.8e308",
+        "1e2147483648",
+        "123456789012345678901234567890",
+        "-12345678901234567890",
+        "18446744073709551616",
+        uzun,
     };
-    for (const auto& [json, beklenen] : durumlar)
-        EXPECT_EQ(cevap_metni(belgeyi_ayristir(json)), beklenen);
+    for (const std::string& sayi : sayilar) {
+        SCOPED_TRACE(sayi.substr(0, 40));
+        const Belge belge = belgeyi_ayristir("[" + sayi + "]");
+        ASSERT_TRUE(belge.IsArray());
+        EXPECT_TRUE(sayi_mi(belge[0]));
+        EXPECT_FALSE(metin_mi(belge[0]));
+        EXPECT_EQ(sayi_metni(belge[0]), sayi);
+        EXPECT_EQ(sayi_metni(belgeyi_ayristir(sayi)), sayi);  // the whole document
+    }
+}
+
+// A control character typed into a text (or a member name) is named, with the
+// escape to write instead, where it stands (past the first piece read, too): a
+// line break on the line it ends.
+TEST(BelgeyiAyristir, RawControlCharacterIsNamedWithItsEscape) {
+    const std::pair<std::string, std::string> durumlar[] = {
+        {"{\"a\": \"x\ny\"}",
+         "(satır 1, sütun 9): metnin içinde kaçışsız bir satır sonu var; metnin içinde \\n "
+         "olarak yazılmalı."},
+        {"{\n  \"ığ\": \"\n\"\n}",
+         "(satır 2, sütun 10): metnin içinde kaçışsız bir satır sonu var; metnin içinde \\n "
+         "olarak yazılmalı."},
+        {"{\r\n  \"a\": \"x\r\n\"\r\n}",
+         "(satır 2, sütun 10): metnin içinde kaçışsız bir satırbaşı karakteri var; metnin içinde "
+         "\\r olarak yazılmalı."},
+        {"[\"a\tb\"]",
+         "(satır 1, sütun 4): metnin içinde kaçışsız bir sekme var; metnin içinde \\t olarak "
+         "yazılmalı."},
+        {"{\"a\x01\": 1}",
+         "(satır 1, sütun 4): metnin içinde kaçışsız bir denetim karakteri var; metnin içinde "
+         "\\u0001 olarak yazılmalı."},
+        {"[\"\b\f\"]",
+         "(satır 1, sütun 3): metnin içinde kaçışsız bir denetim karakteri var; metnin içinde "
+         "\\u0008 olarak yazılmalı."},
+        {"[\"\x1f\"]",
+         "(satır 1, sütun 3): metnin içinde kaçışsız bir denetim karakteri var; metnin içinde "
+         "\\u001f olarak yazılmalı."},
+        {std::string(70000, ' ') + "\n [\"\x1b\"]",
+         "(satır 2, sütun 4): metnin içinde kaçışsız bir denetim karakteri var; metnin içinde "
+         "\\u001b olarak yazılmalı."},
+    };
+    for (const auto& [json, beklenen] : durumlar) {
+        SCOPED_TRACE(json.substr(json.size() > 100 ? json.size() - 100 : 0));
+        try {
+            belgeyi_ayristir(json);
+            ADD_FAILURE() << "accepted";
+        } catch (const VeritabaniHatasi& e) {
+            EXPECT_EQ(e.what(), "veritabani.json geçerli bir JSON değil " + beklenen);
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/parse.h"
 
@@ -60,7 +61,7 @@ TEST(YaziliBicim, LayoutAndMemberOrder) {
         "    null,\n"
         "    -2,\n"
         "    1.5,\n"
-        "    1e+300,\n"
+        "    1e300,\n"
         "    2.0,\n"
         "    [\n"
         "      []\n"
@@ -69,6 +70,63 @@ TEST(YaziliBicim, LayoutAndMemberOrder) {
         "}";
     EXPECT_EQ(bicimle(girdi), beklenen);
     EXPECT_EQ(bicimle(beklenen), beklenen);
+}
+
+// `kalip` with every '#' in it replaced by `n`.
+std::string yerine_koy(std::string kalip, const std::string& n) {
+    for (std::size_t i = kalip.find('#'); i != std::string::npos; i = kalip.find('#', i + n.size()))
+        kalip.replace(i, 1, n);
+    return kalip;
+}
+
+// A number is written as it was read, in the file and in the one-line form
+// an answer is shown in, wherever it stands; a double would change most of
+// these, and has no room for some.
+TEST(YaziliBicim, NumbersAreWrittenBackAsRead) {
+    const std::string girdi =
+        R"({"sorular": [{"soru": "s", "cevap": #}], "ek": [#, {"a": {"b": [#]}}]})";
+    const std::string dosyada =
+        "{\n"
+        "  \"sorular\": [\n"
+        "    {\n"
+        "      \"soru\": \"s\",\n"
+        "      \"cevap\": #\n"
+        "    }\n"
+        "  ],\n"
+        "  \"ek\": [\n"
+        "    #,\n"
+        "    {\n"
+        "      \"a\": {\n"
+        "        \"b\": [\n"
+        "          #\n"
+        "        ]\n"
+        "      }\n"
+        "    }\n"
+        "  ]\n"
+        "}";
+    const std::string sayilar[] = {
+        "-0",
+        "0e309",
+        "1e400",
+        "-1E-400",
+        "1.0",
+        "1.50",
+        "0.1e-5",
+        "1E+2",
+        "0",
+        "123456789012345678901234567890",
+        "-12345678901234567890",
+        std::string(400, '7') + "e-9",
+    };
+    for (const std::string& n : sayilar) {
+        SCOPED_TRACE(n);
+        const std::string json = yerine_koy(girdi, n), beklenen = yerine_koy(dosyada, n);
+        const Belge belge = belgeyi_ayristir(json);
+        EXPECT_EQ(yazili_bicim(belge, "\n"), beklenen);
+        EXPECT_EQ(yazili_bicim(belgeyi_ayristir(beklenen), "\n"), beklenen);
+        EXPECT_EQ(tek_satirda(belge), json);
+        EXPECT_EQ(cevap_metni(belge["sorular"][0]["cevap"]), n);
+    }
 }
 
 TEST(YaziliBicim, PlatformLineEnds) {

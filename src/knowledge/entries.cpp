@@ -7,6 +7,16 @@ namespace {
 
 std::string_view metin_gorunumu(const Deger& d) { return {d.GetString(), d.GetStringLength()}; }
 
+// A taught text as a value. One that starts with the mark of a number (no
+// UTF-8 does) would be taken for one: the byte gets U+FFFD, which is what the
+// file would hold in its place anyway.
+Deger metin_degeri(std::string_view metin, Belge::AllocatorType& ayirici) {
+    if (metin.empty() || metin.front() != sayi_isareti)
+        return Deger(metin.data(), static_cast<rapidjson::SizeType>(metin.size()), ayirici);
+    const std::string yerine = "\xEF\xBF\xBD" + std::string(metin.substr(1));
+    return Deger(yerine.data(), static_cast<rapidjson::SizeType>(yerine.size()), ayirici);
+}
+
 // The `sorular` array the turn relies on.
 Deger& gerekli_sorular(Deger& veritabani) {
     if (!veritabani.IsObject()) throw BicimHatasi("veritabani.json bir JSON nesnesi değil");
@@ -58,7 +68,7 @@ void sorulari_gez(const Belge& veritabani, const std::function<void(std::string_
     for (rapidjson::SizeType i = 0; i < sorular.Size(); ++i) {
         onceden_getir(sorular, i);
         const Deger& soru = uye_metni(sorular[i], "soru", i);
-        if (!soru.IsString())
+        if (!metin_mi(soru))
             throw BicimHatasi("veritabani.json: \"sorular\" dizisinin " + std::to_string(i + 1) +
                               ". kaydındaki \"soru\" bir metin değil");
         al(metin_gorunumu(soru));
@@ -76,7 +86,10 @@ const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani) {
     for (rapidjson::SizeType i = 0; i < sorular.Size(); ++i) {
         onceden_getir(sorular, i);
         const Deger& kayit_sorusu = uye_metni(sorular[i], "soru", i);
-        if (kayit_sorusu.IsString() && metin_gorunumu(kayit_sorusu) == soru)
+        // Whether it is a number is asked only of an equal one: asked of
+        // every entry, it would read a million texts that differ in length.
+        if (kayit_sorusu.IsString() && metin_gorunumu(kayit_sorusu) == soru &&
+            metin_mi(kayit_sorusu))
             return &uye_metni(sorular[i], "cevap", i);
     }
     return nullptr;
@@ -86,16 +99,13 @@ void ogretilen_cifti_ekle(Belge& veritabani, std::string_view soru, std::string_
     Deger& sorular = gerekli_sorular(veritabani);  // the shape, before anything changes
     auto& ayirici = veritabani.GetAllocator();
     Deger kayit(rapidjson::kObjectType);
-    const auto boyut = [](std::string_view s) {
-        return static_cast<rapidjson::SizeType>(s.size());
-    };
-    kayit.AddMember("soru", Deger(soru.data(), boyut(soru), ayirici), ayirici);
-    kayit.AddMember("cevap", Deger(cevap.data(), boyut(cevap), ayirici), ayirici);
+    kayit.AddMember("soru", metin_degeri(soru, ayirici), ayirici);
+    kayit.AddMember("cevap", metin_degeri(cevap, ayirici), ayirici);
     sorular.PushBack(kayit, ayirici);
 }
 
 std::string cevap_metni(const Deger& cevap) {
-    if (cevap.IsString()) return std::string(metin_gorunumu(cevap));
+    if (metin_mi(cevap)) return std::string(metin_gorunumu(cevap));
     return tek_satirda(cevap);
 }
 

@@ -4,9 +4,6 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -45,9 +42,7 @@ const char* ayristirma_nedeni(rapidjson::ParseErrorCode kod) {
         case kParseErrorStringMissQuotationMark:
             return "metnin kapanış tırnağı eksik";
         case kParseErrorStringInvalidEncoding:
-            return "metinde geçersiz bir UTF-8 baytı ya da kaçışsız bir denetim karakteri var";
-        case kParseErrorNumberTooBig:
-            return "sayı çok büyük";
+            return "metinde geçersiz bir UTF-8 baytı var";
         case kParseErrorNumberMissFraction:
             return "sayının ondalık kısmı eksik";
         case kParseErrorNumberMissExponent:
@@ -57,26 +52,26 @@ const char* ayristirma_nedeni(rapidjson::ParseErrorCode kod) {
     }
 }
 
-// Where the first significant digit of a JSON number stands, as a power of
-// ten (saturating): positive for numbers of 1 and more.
-long long ondalik_buyukluk(const char* s, const char* son) {
-    if (*s == '-') ++s;
-    long long buyukluk = 0;
-    bool anlamli = false;
-    for (; s != son && *s >= '0' && *s <= '9'; ++s)
-        if ((anlamli = anlamli || *s != '0')) ++buyukluk;
-    if (s != son && *s == '.')
-        for (++s; s != son && *s >= '0' && *s <= '9'; ++s)
-            if (!(anlamli = anlamli || *s != '0')) --buyukluk;
-    if (s != son && (*s == 'e' || *s == 'E')) {
-        ++s;
-        const bool eksi = *s == '-';
-        if (*s == '-' || *s == '+') ++s;
-        long long us = 0;
-        for (; s != son; ++s) us = std::min(us * 10 + (*s - '0'), 1000000000LL);
-        buyukluk += eksi ? -us : us;
+// A control character typed into a text, which rapidjson reports as an
+// invalid escape, and the escape it is written as.
+std::string denetim_karakteri_nedeni(unsigned char c) {
+    std::string ad = "denetim karakteri", kacis = "\\u00";
+    switch (c) {
+        case '\n':
+            ad = "satır sonu", kacis = "\\n";
+            break;
+        case '\t':
+            ad = "sekme", kacis = "\\t";
+            break;
+        case '\r':
+            ad = "satırbaşı karakteri", kacis = "\\r";
+            break;
+        default:
+            kacis += "0123456789abcdef"[c >> 4];
+            kacis += "0123456789abcdef"[c & 0xF];
     }
-    return buyukluk;
+    return "metnin içinde kaçışsız bir " + ad + " var; metnin içinde " + kacis +
+           " olarak yazılmalı";
 }
 
 // The texts of the questions, kept one after another in blocks of the
@@ -110,18 +105,20 @@ class SoruDeposu {
 };
 
 // Passes parse events on to the document, refusing nesting deeper than
-// en_derin_ic_ice and numbers beyond the range of a double.
-// Sends the texts of the questions (`soru` of an entry of the top-level
-// `sorular`) to a SoruDeposu.
+// en_derin_ic_ice. Sends the texts of the questions (`soru` of an entry of
+// the top-level `sorular`) to a SoruDeposu. Numbers come as their marked text
+// from the number reader below; rapidjson's number events are left out, so
+// that a parse that reached rapidjson's own number reader would not compile.
 struct DerinlikSiniri {
     Belge* belge;
     SoruDeposu sorular;
     unsigned derinlik = 0;
     bool asildi = false;
-    bool sonsuz = false;          // a number beyond double range, read as inf or nan
     bool sorular_adi = false;     // the last top-level member name was "sorular"
     bool sorular_icinde = false;  // within that member's array
     bool soru_adi = false;        // the last name in an entry of it was "soru"
+    // The number being read, after its mark; one buffer for all of them.
+    std::string sayi{sayi_isareti};
 
     explicit DerinlikSiniri(Belge& b) : belge(&b), sorular(b) {}
     bool ac() {
@@ -130,31 +127,8 @@ struct DerinlikSiniri {
     }
     bool Null() { return belge->Null(); }
     bool Bool(bool b) { return belge->Bool(b); }
-    bool Int(int i) { return belge->Int(i); }
-    bool Uint(unsigned i) { return belge->Uint(i); }
-    bool Int64(std::int64_t i) { return belge->Int64(i); }
-    bool Uint64(std::uint64_t i) { return belge->Uint64(i); }
-    bool Double(double d) {
-        sonsuz = !std::isfinite(d);
-        return !sonsuz && belge->Double(d);
-    }
-    // Numbers arrive as text and are converted here: rapidjson 1.1's own
-    // conversion read 0e300 as 1.45e281 and 1.8e308 as nan.
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        const char* son = s + n;
-        if (std::find_if(s, son, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == son) {
-            std::int64_t i;
-            std::uint64_t u;
-            if (std::from_chars(s, son, i).ec == std::errc{}) return belge->Int64(i);
-            if (std::from_chars(s, son, u).ec == std::errc{}) return belge->Uint64(u);
-        }  // else beyond 64 bits: a double, as rapidjson reads it too
-        double d = 0;
-        if (std::from_chars(s, son, d).ec == std::errc::result_out_of_range) {
-            sonsuz = ondalik_buyukluk(s, son) > 0;
-            if (sonsuz) return false;
-            d = *s == '-' ? -0.0 : 0.0;  // too small: as close as a double gets
-        }
-        return Double(d);
+    bool sayiyi_ekle() {
+        return belge->String(sayi.data(), static_cast<rapidjson::SizeType>(sayi.size()), true);
     }
     bool String(const char* s, rapidjson::SizeType n, bool kopya) {
         if (derinlik == 3 && soru_adi) return belge->String(sorular.koy(s, n), n, false);
@@ -227,11 +201,14 @@ class ParcaAkisi {
 };
 
 // Where a byte offset of the content (a byte-order mark not counted) stands:
-// the 1-based line, the column in characters, and whether the byte there is
-// a NUL. Found by reading the content again up to there, so that an error
-// near the start of a huge file costs nothing.
+// the 1-based line, the column in characters, the byte there and whether it
+// is a NUL of the content rather than its end. Found by reading the content
+// again up to there, so that an error near the start of a huge file costs
+// nothing. The byte there is not counted: a line break at the error is
+// reported on the line it ends, at its own column.
 struct Yer {
     std::size_t satir = 1, sutun = 1;
+    unsigned char bayt = 0;
     bool nul = false;
 };
 Yer yerini_bul(const Parcalar& oku, std::size_t konum) {
@@ -246,18 +223,59 @@ Yer yerini_bul(const Parcalar& oku, std::size_t konum) {
             ++yer.sutun;
         }
     }
-    yer.nul = akis->Peek() == '\0' && akis->nulde();
+    yer.bayt = static_cast<unsigned char>(akis->Peek());
+    yer.nul = yer.bayt == 0 && akis->nulde();
     return yer;
 }
 
+constexpr unsigned bayraklar = rapidjson::kParseIterativeFlag |
+                               rapidjson::kParseValidateEncodingFlag |
+                               rapidjson::kParseNumbersAsStringsFlag;
+
 }  // namespace
+}  // namespace yanitor
+
+// rapidjson 1.1 refuses a number a double cannot hold (0e309, 1e400, 400
+// digits) even when it hands numbers over as text, so its number reader is
+// replaced for this parse: this one checks the grammar, reports its errors
+// where rapidjson does, and hands the text over as it stands. (An explicit
+// specialization may name the private member.)
+template <>
+template <>
+void rapidjson::Reader::ParseNumber<yanitor::bayraklar, yanitor::ParcaAkisi,
+                                    yanitor::DerinlikSiniri>(yanitor::ParcaAkisi& is,
+                                                             yanitor::DerinlikSiniri& handler) {
+    const std::size_t bas = is.Tell();
+    std::string& metin = handler.sayi;
+    metin.resize(1);  // the mark stays, the last number goes
+    const auto rakamlar = [&] {
+        const std::size_t once = metin.size();
+        while (is.Peek() >= '0' && is.Peek() <= '9') metin.push_back(is.Take());
+        return metin.size() > once;
+    };
+    if (is.Peek() == '-') metin.push_back(is.Take());
+    if (is.Peek() == '0') {
+        metin.push_back(is.Take());
+    } else if (!rakamlar()) {
+        return SetParseError(kParseErrorValueInvalid, is.Tell());
+    }
+    if (is.Peek() == '.') {
+        metin.push_back(is.Take());
+        if (!rakamlar()) return SetParseError(kParseErrorNumberMissFraction, is.Tell());
+    }
+    if (is.Peek() == 'e' || is.Peek() == 'E') {
+        metin.push_back(is.Take());
+        if (is.Peek() == '+' || is.Peek() == '-') metin.push_back(is.Take());
+        if (!rakamlar()) return SetParseError(kParseErrorNumberMissExponent, is.Tell());
+    }
+    if (!handler.sayiyi_ekle()) SetParseError(kParseErrorTermination, bas);
+}
+
+namespace yanitor {
 
 Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac,
                                    std::string_view dosya_adi) {
     const std::string ad(dosya_adi);
-    constexpr unsigned bayraklar = rapidjson::kParseIterativeFlag |
-                                   rapidjson::kParseValidateEncodingFlag |
-                                   rapidjson::kParseNumbersAsStringsFlag;
     Belge belge;
     rapidjson::Reader okuyucu;
     const Parcalar oku = ac();
@@ -282,9 +300,12 @@ Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac,
     if (sinirli.asildi)
         hata_ver(ad + " çok derin iç içe yapılar içeriyor" + yer + ": en çok " +
                  std::to_string(en_derin_ic_ice) + " düzey okunur.");
-    const char* neden = bulunan.nul      ? "kaçışsız bir NUL baytı var"
-                        : sinirli.sonsuz ? ayristirma_nedeni(rapidjson::kParseErrorNumberTooBig)
-                                         : ayristirma_nedeni(okuyucu.GetParseErrorCode());
+    const rapidjson::ParseErrorCode kod = okuyucu.GetParseErrorCode();
+    const std::string neden =
+        bulunan.nul ? "kaçışsız bir NUL baytı var"
+        : kod == rapidjson::kParseErrorStringEscapeInvalid && bulunan.bayt < 0x20
+            ? denetim_karakteri_nedeni(bulunan.bayt)
+            : ayristirma_nedeni(kod);
     hata_ver(ad + " geçerli bir JSON değil" + yer + ": " + neden + ".");
 }
 

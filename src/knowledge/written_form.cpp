@@ -158,6 +158,7 @@ void metin_yaz(Cikti& cikti, std::string_view metin, bool ascii) {
     }
 }
 
+// A number value built in code; those read from a file are kept as text.
 void sayi_yaz(Cikti& cikti, const Deger& sayi) {
     char parca[40];
     std::to_chars_result sonuc;
@@ -207,7 +208,11 @@ void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool asci
                 sayi_yaz(cikti, d);
                 break;
             case rapidjson::kStringType:
-                metin_yaz(cikti, metin_gorunumu(d), ascii);
+                if (sayi_mi(d)) {
+                    cikti.ekle(sayi_metni(d));
+                } else {
+                    metin_yaz(cikti, metin_gorunumu(d), ascii);
+                }
                 break;
             case rapidjson::kObjectType:
                 if (d.MemberCount() == 0) {
