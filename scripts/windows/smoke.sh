@@ -127,7 +127,7 @@ if [ "$ad" = smoke ]; then
   wait "$tutan" || hata "the holder failed"
   bekle grep -q '"cevap": "selam"' "$dosya" || hata "the pair was not stored: $(cat "$dosya")"
   var_mi 'Hata' && hata "an error was shown"
-  [ -z "$(ls "$klasor" | grep 'tmp-')" ] || hata "a temporary file was left"
+  [ -z "$(ls "$klasor" | grep -E '^veritabani\.json\.yanitor-[0-9]+-[0-9a-f]{16}$')" ] || hata "a temporary file was left"
 fi
 
 # The window manager's close control.
