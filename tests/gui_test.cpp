@@ -671,6 +671,23 @@ TEST_F(ChatBotGUITest, EntryAddedByHandAnswersAfterTheNextTeaching) {
     EXPECT_EQ(std::string(diskteki["sorular"][1]["cevap"].GetString()), "pencerede");
 }
 
+// A correction saved by another program (Bilgi Tabanı, an editor) answers
+// from the next turn on; a half-saved file leaves the window on what it has.
+TEST_F(ChatBotGUITest, CorrectionOnDiskAnswersFromTheNextTurn) {
+    yaz("veritabani.json", R"({"sorular": [{"soru": "Başkent neresi?", "cevap": "İstanbul"}]})");
+    baslat();
+    sor("Başkent neresi?");
+    yaz("veritabani.json", R"({"sorular": [{"soru": "Başkent neresi?", "cevap": "Ankara"}]})");
+    sor("Başkent neresi?");
+    yaz("veritabani.json", R"({"sorular": [{"soru": "Başkent neresi?", "cev)");
+    sor("Başkent neresi?");
+    EXPECT_EQ(sohbet(),
+              "Siz: Başkent neresi?\nYanitor: İstanbul\n"
+              "Siz: Başkent neresi?\nYanitor: Ankara\n"
+              "Siz: Başkent neresi?\nYanitor: Ankara\n");
+    EXPECT_EQ(betik("llength $::mesajlar"), "0");
+}
+
 TEST_F(ChatBotGUITest, HalfSavedHandEditIsReportedAndLeftAsItIs) {
     baslat();
     const std::string yarim = "{\"sorular\": [{\"soru\": \"ya";

@@ -673,6 +673,33 @@ TEST_F(VeritabaninaYazTest, FolderThatCannotBeFlushedIsReportedAndThePairCountsA
     EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"bir", "iki", "üç"}));
 }
 
+// Before a turn: a file changed elsewhere is read again, and the pairs this
+// run could not save yet stay at its end; an unchanged file is not read.
+TEST_F(VeritabaninaYazTest, ChangedFileIsReadAgainKeepingUnsavedPairs) {
+    yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "1"}]})");
+    Pencere pencere;
+    EXPECT_FALSE(degistiyse_yeniden_oku(pencere.belge, pencere.durum));
+    gozlenerek([](DosyaCagrisi c) { return c == DosyaCagrisi::tasi ? EIO : 0; },
+               [&] { hata_mesaji([&] { pencere.ogret("kaydedilemedi", "2"); }); });
+    yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "düzeltildi"}, )"
+                           R"({"soru": "elle", "cevap": "3"}]})");
+    EXPECT_TRUE(degistiyse_yeniden_oku(pencere.belge, pencere.durum));
+    EXPECT_EQ(soru_listesi(pencere.belge),
+              (std::vector<std::string_view>{"eski", "elle", "kaydedilemedi"}));
+    EXPECT_EQ(cevap_metni(*cevabini_bul("eski", pencere.belge)), "düzeltildi");
+    EXPECT_FALSE(degistiyse_yeniden_oku(pencere.belge, pencere.durum));
+
+    // Half saved: nothing changes in memory until it can be read.
+    yaz("veritabani.json", R"({"sorular": [)");
+    EXPECT_THROW(degistiyse_yeniden_oku(pencere.belge, pencere.durum), VeritabaniHatasi);
+    EXPECT_EQ(soru_listesi(pencere.belge).size(), 3u);
+    yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "düzeltildi"}, )"
+                           R"({"soru": "elle", "cevap": "3"}]})");
+    EXPECT_EQ(pencere.ogret("yeni", "4"), Yazim::yeniden_okundu);
+    EXPECT_EQ(diskteki_sorular(),
+              (std::vector<std::string>{"eski", "elle", "kaydedilemedi", "yeni"}));
+}
+
 TEST_F(VeritabaniniYukleTest, FifoAsKnowledgeBaseIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo("veritabani.json", 0600), 0);
     const std::string mesaj = hata_mesaji([] { veritabanini_yukle(); });

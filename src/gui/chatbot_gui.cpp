@@ -252,6 +252,15 @@ void ChatBotGUI::soru_sor() {
         return;
     }
 
+    // A correction made in Bilgi Tabanı (or a second window's pair) answers
+    // from this turn on. A file that cannot be read just now leaves the
+    // document as it is, until it can.
+    try {
+        if (degistiyse_yeniden_oku(veritabani, dosya_durumu)) adaylar_.reset();
+    } catch (const VeritabaniHatasi& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+    }
+
     try {
         // The lookup's result, a view into the document, ends with this
         // block: teaching adds to the document and may replace it, which moves

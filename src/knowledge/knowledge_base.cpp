@@ -47,6 +47,24 @@ std::size_t kayit_sayisi(const Belge& belge) {
     return sorular ? sorular->Size() : 0;
 }
 
+// Adds the entries of `bellekteki` from `diskteki_kayit` on (those not on disk
+// yet) at the end of the `sorular` of `diskteki`, in their order; false when
+// `diskteki` has no such array.
+bool yeni_kayitlari_ekle(Belge& diskteki, const Belge& bellekteki, std::size_t diskteki_kayit) {
+    Deger* hedef = sorular_dizisi(diskteki);
+    if (!hedef) return false;
+    // The entries copied are this run's own: their texts were copied into the
+    // document when they were added, so none of them is a view into a file
+    // buffer that this copy would keep pointing at.
+    if (const Deger* kaynak = sorular_dizisi(bellekteki)) {
+        auto& ayirici = diskteki.GetAllocator();
+        for (rapidjson::SizeType i = static_cast<rapidjson::SizeType>(diskteki_kayit);
+             i < kaynak->Size(); ++i)
+            hedef->PushBack(Deger((*kaynak)[i], ayirici), ayirici);
+    }
+    return true;
+}
+
 // The file as it is now, with the entries of `bellekteki` that are not on disk
 // yet added at its end, in their order.
 Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge& bellekteki,
@@ -65,17 +83,8 @@ Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge&
     } catch (const VeritabaniHatasi& e) {
         throw dokunulmadi(e.what());
     }
-    Deger* hedef = sorular_dizisi(diskteki);
-    if (!hedef) throw dokunulmadi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
-    // The entries copied are this run's own: their texts were copied into the
-    // document when they were added, so none of them is a view into a file
-    // buffer that this copy would keep pointing at.
-    if (const Deger* kaynak = sorular_dizisi(bellekteki)) {
-        auto& ayirici = diskteki.GetAllocator();
-        for (rapidjson::SizeType i = static_cast<rapidjson::SizeType>(diskteki_kayit);
-             i < kaynak->Size(); ++i)
-            hedef->PushBack(Deger((*kaynak)[i], ayirici), ayirici);
-    }
+    if (!yeni_kayitlari_ekle(diskteki, bellekteki, diskteki_kayit))
+        throw dokunulmadi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
     return diskteki;
 }
 
@@ -212,6 +221,21 @@ Belge veritabanini_yukle(DosyaDurumu& durum) {
     Belge belge = dosyadan_oku(yol, kimlik);
     durum = {kimlik, kayit_sayisi(belge), std::nullopt, {}, 0};
     return belge;
+}
+
+bool degistiyse_yeniden_oku(Belge& veriler, DosyaDurumu& durum) {
+    const std::filesystem::path yol = baglantiyi_coz(veritabani_yolu);
+    const std::optional<DosyaKimligi> simdiki = dosya_kimligi(yol);
+    // A file that is gone is written again from memory by the next rewrite.
+    if (!simdiki || simdiki == durum.kimlik) return false;
+    std::optional<DosyaKimligi> kimlik;
+    Belge diskteki = dosyadan_oku(yol, kimlik);
+    const std::size_t kayit = kayit_sayisi(diskteki);
+    if (!yeni_kayitlari_ekle(diskteki, veriler, durum.diskteki_kayit))
+        throw VeritabaniHatasi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
+    veriler = std::move(diskteki);
+    durum = {kimlik, kayit, std::nullopt, {}, 0};
+    return true;
 }
 
 Belge veritabanini_yukle() {

@@ -52,7 +52,7 @@ struct DosyaDurumu {
 // file as written.
 struct GuvencesizKayit : VeritabaniHatasi {
     using VeritabaniHatasi::VeritabaniHatasi;
-    Yazim yazim;
+    Yazim yazim = Yazim::yazildi;
 };
 
 // Makes sure veritabani.json exists (creating it with the initial content),
@@ -60,6 +60,14 @@ struct GuvencesizKayit : VeritabaniHatasi {
 // file is never rewritten here. Throws VeritabaniHatasi.
 Belge veritabanini_yukle(DosyaDurumu& durum);
 Belge veritabanini_yukle();
+
+// Looks whether veritabani.json changed since `durum` was noted (a
+// correction in Bilgi Tabanı, a second window, a hand edit): one look at its
+// identity. If so, reads it again into `veriler`, with this run's entries
+// that are not on disk yet kept at its end, and returns true. A changed file
+// that cannot be read, or has no `sorular` array, leaves `veriler` and `durum`
+// as they were and throws VeritabaniHatasi; the next look tries again.
+bool degistiyse_yeniden_oku(Belge& veriler, DosyaDurumu& durum);
 
 // Writes `veriler` to veritabani.json (a symbolic link is followed, and its
 // target rewritten in its own folder), atomically and under the file's lock.
