@@ -138,6 +138,32 @@ TEST_F(VeritabaninaYazTest, FailedWriteMidwayKeepsOldContent) {
 using test::diskteki_sorular;
 using test::Pencere;
 
+// Runs `yap` with `gozlemci` watching every file-system call, and without
+// it again however `yap` ends.
+template <typename Yap>
+void gozlenerek(CagriGozlemcisi gozlemci, Yap yap) {
+    cagri_gozlemcisi_ayarla(std::move(gozlemci));
+    try {
+        yap();
+    } catch (...) {
+        cagri_gozlemcisi_ayarla({});
+        throw;
+    }
+    cagri_gozlemcisi_ayarla({});
+}
+
+// The message of the VeritabaniHatasi that `yap` throws.
+template <typename Yap>
+std::string hata_mesaji(Yap yap) {
+    try {
+        yap();
+    } catch (const VeritabaniHatasi& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+}
+
 TEST_F(VeritabaninaYazTest, TwoWindowsTeachingAlternatelyKeepEveryPairInOrder) {
     Pencere birinci, ikinci;
     std::vector<std::string> sira;
@@ -289,6 +315,33 @@ TEST_F(VeritabaninaYazTest, StaleTemporaryFilesAreRemovedByTheNextRewrite) {
     EXPECT_EQ(klasordekiler(), beklenen);
 }
 
+// Before a turn: a file changed elsewhere is read again, and the pairs this
+// run could not save yet stay at its end; an unchanged file is not read.
+TEST_F(VeritabaninaYazTest, ChangedFileIsReadAgainKeepingUnsavedPairs) {
+    yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "1"}]})");
+    Pencere pencere;
+    EXPECT_FALSE(degistiyse_yeniden_oku(pencere.belge, pencere.durum));
+    gozlenerek([](DosyaCagrisi c) { return c == DosyaCagrisi::tasi ? EIO : 0; },
+               [&] { hata_mesaji([&] { pencere.ogret("kaydedilemedi", "2"); }); });
+    yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "düzeltildi"}, )"
+                           R"({"soru": "elle", "cevap": "3"}]})");
+    EXPECT_TRUE(degistiyse_yeniden_oku(pencere.belge, pencere.durum));
+    EXPECT_EQ(soru_listesi(pencere.belge),
+              (std::vector<std::string_view>{"eski", "elle", "kaydedilemedi"}));
+    EXPECT_EQ(cevap_metni(*cevabini_bul("eski", pencere.belge)), "düzeltildi");
+    EXPECT_FALSE(degistiyse_yeniden_oku(pencere.belge, pencere.durum));
+
+    // Half saved: nothing changes in memory until it can be read.
+    yaz("veritabani.json", R"({"sorular": [)");
+    EXPECT_THROW(degistiyse_yeniden_oku(pencere.belge, pencere.durum), VeritabaniHatasi);
+    EXPECT_EQ(soru_listesi(pencere.belge).size(), 3u);
+    yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "düzeltildi"}, )"
+                           R"({"soru": "elle", "cevap": "3"}]})");
+    EXPECT_EQ(pencere.ogret("yeni", "4"), Yazim::yeniden_okundu);
+    EXPECT_EQ(diskteki_sorular(),
+              (std::vector<std::string>{"eski", "elle", "kaydedilemedi", "yeni"}));
+}
+
 #ifdef _WIN32
 // A handle without delete sharing, as a scanner, a sync client or an editor
 // holds one, makes every rename over the file fail while it is open.
@@ -369,12 +422,19 @@ TEST_F(VeritabaninaYazTest, SymbolicLinkIsFollowedOnWindowsToo) {
     if (!CreateSymbolicLinkW(L"veritabani.json", L"senkron\\gercek.json",
                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
         GTEST_SKIP() << "symbolic links cannot be made here (error " << GetLastError() << ")";
-    const std::filesystem::path cozulen = baglantiyi_coz("veritabani.json");
-    EXPECT_EQ(std::filesystem::weakly_canonical(cozulen),
-              std::filesystem::weakly_canonical("senkron/gercek.json"));
+    // Wine makes the link, but hands its target back neither through the
+    // reparse point nor through GetFinalPathNameByHandleW.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "Wine cannot read back the links it makes";
+    const auto hedefi = [] {
+        return std::filesystem::weakly_canonical(baglantiyi_coz("veritabani.json"));
+    };
+    const std::filesystem::path gercek = std::filesystem::weakly_canonical("senkron/gercek.json");
+    EXPECT_EQ(hedefi(), gercek);
     Pencere pencere;
     pencere.ogret("bağlı", "evet");
-    EXPECT_NE(GetFileAttributesW(L"veritabani.json") & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    // Still a link to the same file, which now holds the pair.
+    EXPECT_EQ(hedefi(), gercek);
     EXPECT_NE(oku("senkron/gercek.json").find("ba\\u011fl\\u0131"), std::string::npos);
 }
 
@@ -432,32 +492,6 @@ TEST_F(VeritabaninaYazTest, TwoProcessesTeachingAtOnceLoseNoPair) {
         EXPECT_EQ(sonraki, her_biri) << ad;
     }
     EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
-}
-
-// Runs `yap` with `gozlemci` watching every file-system call, and without
-// it again however `yap` ends.
-template <typename Yap>
-void gozlenerek(CagriGozlemcisi gozlemci, Yap yap) {
-    cagri_gozlemcisi_ayarla(std::move(gozlemci));
-    try {
-        yap();
-    } catch (...) {
-        cagri_gozlemcisi_ayarla({});
-        throw;
-    }
-    cagri_gozlemcisi_ayarla({});
-}
-
-// The message of the VeritabaniHatasi that `yap` throws.
-template <typename Yap>
-std::string hata_mesaji(Yap yap) {
-    try {
-        yap();
-    } catch (const VeritabaniHatasi& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
 }
 
 // An editor saves (a new file renamed into place, as editors do) while a
@@ -671,33 +705,6 @@ TEST_F(VeritabaninaYazTest, FolderThatCannotBeFlushedIsReportedAndThePairCountsA
     EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"bir", "iki"}));
     EXPECT_EQ(pencere.ogret("üç", "3"), Yazim::yazildi);
     EXPECT_EQ(diskteki_sorular(), (std::vector<std::string>{"bir", "iki", "üç"}));
-}
-
-// Before a turn: a file changed elsewhere is read again, and the pairs this
-// run could not save yet stay at its end; an unchanged file is not read.
-TEST_F(VeritabaninaYazTest, ChangedFileIsReadAgainKeepingUnsavedPairs) {
-    yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "1"}]})");
-    Pencere pencere;
-    EXPECT_FALSE(degistiyse_yeniden_oku(pencere.belge, pencere.durum));
-    gozlenerek([](DosyaCagrisi c) { return c == DosyaCagrisi::tasi ? EIO : 0; },
-               [&] { hata_mesaji([&] { pencere.ogret("kaydedilemedi", "2"); }); });
-    yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "düzeltildi"}, )"
-                           R"({"soru": "elle", "cevap": "3"}]})");
-    EXPECT_TRUE(degistiyse_yeniden_oku(pencere.belge, pencere.durum));
-    EXPECT_EQ(soru_listesi(pencere.belge),
-              (std::vector<std::string_view>{"eski", "elle", "kaydedilemedi"}));
-    EXPECT_EQ(cevap_metni(*cevabini_bul("eski", pencere.belge)), "düzeltildi");
-    EXPECT_FALSE(degistiyse_yeniden_oku(pencere.belge, pencere.durum));
-
-    // Half saved: nothing changes in memory until it can be read.
-    yaz("veritabani.json", R"({"sorular": [)");
-    EXPECT_THROW(degistiyse_yeniden_oku(pencere.belge, pencere.durum), VeritabaniHatasi);
-    EXPECT_EQ(soru_listesi(pencere.belge).size(), 3u);
-    yaz("veritabani.json", R"({"sorular": [{"soru": "eski", "cevap": "düzeltildi"}, )"
-                           R"({"soru": "elle", "cevap": "3"}]})");
-    EXPECT_EQ(pencere.ogret("yeni", "4"), Yazim::yeniden_okundu);
-    EXPECT_EQ(diskteki_sorular(),
-              (std::vector<std::string>{"eski", "elle", "kaydedilemedi", "yeni"}));
 }
 
 TEST_F(VeritabaniniYukleTest, FifoAsKnowledgeBaseIsRefusedWithoutWaiting) {

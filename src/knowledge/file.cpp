@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <random>
@@ -13,6 +14,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <winioctl.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -289,39 +291,62 @@ void ilerle(Tutamak h, std::uint64_t n) {
     if (!SetFilePointerEx(h, fark, nullptr, FILE_CURRENT)) son_hatayi_ver();
 }
 
-// A path as GetFinalPathNameByHandleW gives it, with the prefix \\?\ (or
-// \\?\UNC\ for a share), in the notation every other call takes.
-std::filesystem::path yerel_yol(std::wstring yol) {
-    if (yol.rfind(LR"(\\?\UNC\)", 0) == 0) {
-        yol.replace(0, 8, LR"(\\)");
-    } else if (yol.rfind(LR"(\\?\)", 0) == 0) {
-        yol.erase(0, 4);
-    }
-    return std::filesystem::path(yol);
-}
-
-// A link is resolved by the system itself: MinGW's std::filesystem does not
-// see links on Windows.
-std::filesystem::path baglanti_hedefi(const std::filesystem::path& yol) {
+// Where the symbolic link `yol` points, from its reparse point; none when
+// `yol` is no symbolic link. Read this way because MinGW's std::filesystem
+// does not see links on Windows, and Wine resolves none for
+// GetFinalPathNameByHandleW.
+std::optional<std::filesystem::path> baglantinin_gosterdigi(const std::filesystem::path& yol) {
     const DWORD oznitelikler = GetFileAttributesW(yol.c_str());
     if (oznitelikler == INVALID_FILE_ATTRIBUTES || !(oznitelikler & FILE_ATTRIBUTE_REPARSE_POINT))
-        return yol;
-    const HANDLE h =
-        CreateFileW(yol.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return yol;
-    std::wstring tam(MAX_PATH, L'\0');
-    DWORD n = GetFinalPathNameByHandleW(h, tam.data(), static_cast<DWORD>(tam.size()),
-                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n >= tam.size()) {
-        tam.resize(n + 1);
-        n = GetFinalPathNameByHandleW(h, tam.data(), static_cast<DWORD>(tam.size()),
-                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    }
+        return std::nullopt;
+    const HANDLE h = CreateFileW(
+        yol.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    // The symbolic-link form of REPARSE_DATA_BUFFER, which only the driver
+    // kit's headers declare.
+    struct BaglantiVerisi {
+        ULONG etiket;
+        USHORT uzunluk, ayrilmis;
+        USHORT yerine_bas, yerine_uzunluk, gosterilen_bas, gosterilen_uzunluk;
+        ULONG bayraklar;
+        WCHAR yol[1];
+    };
+    std::vector<unsigned char> tampon(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+    DWORD okunan = 0;
+    const bool okundu = DeviceIoControl(h, FSCTL_GET_REPARSE_POINT, nullptr, 0, tampon.data(),
+                                        static_cast<DWORD>(tampon.size()), &okunan, nullptr);
     CloseHandle(h);
-    if (n == 0 || n >= tam.size()) return yol;
-    tam.resize(n);
-    return yerel_yol(tam);
+    if (!okundu || okunan < offsetof(BaglantiVerisi, yol)) return std::nullopt;
+    BaglantiVerisi veri;
+    std::memcpy(&veri, tampon.data(), offsetof(BaglantiVerisi, yol));
+    if (veri.etiket != IO_REPARSE_TAG_SYMLINK) return std::nullopt;
+    const auto metin = [&](USHORT bas, USHORT uzunluk) {
+        std::wstring m(uzunluk / sizeof(WCHAR), L'\0');
+        const std::size_t yer = offsetof(BaglantiVerisi, yol) + bas;
+        if (yer + uzunluk > okunan) return std::wstring();
+        std::memcpy(m.data(), tampon.data() + yer, uzunluk);
+        return m;
+    };
+    std::wstring hedef = metin(veri.gosterilen_bas, veri.gosterilen_uzunluk);
+    if (hedef.empty()) {
+        hedef = metin(veri.yerine_bas, veri.yerine_uzunluk);
+        if (hedef.rfind(LR"(\??\)", 0) == 0) hedef.erase(0, 4);
+    }
+    if (hedef.empty()) return std::nullopt;
+    constexpr ULONG goreli = 1;  // SYMLINK_FLAG_RELATIVE
+    const std::filesystem::path p(hedef);
+    return (veri.bayraklar & goreli) ? yol.parent_path() / p : p;
+}
+
+std::filesystem::path baglanti_hedefi(const std::filesystem::path& yol) {
+    std::filesystem::path sonuc = yol;
+    for (int adim = 0; adim < 40; ++adim) {
+        const std::optional<std::filesystem::path> hedef = baglantinin_gosterdigi(sonuc);
+        if (!hedef) break;
+        sonuc = *hedef;
+    }
+    return sonuc;
 }
 
 std::intptr_t kilitle(const std::filesystem::path& yol) {
@@ -473,19 +498,20 @@ void ozellikleri_aktar(Tutamak fd, const std::filesystem::path& yol) {
     if (::stat(yol.c_str(), &eski) != 0 || !S_ISREG(eski.st_mode)) {
         const mode_t maske = ::umask(0);
         ::umask(maske);
-        if (cagir(DosyaCagrisi::izinler, [&] { return ::fchmod(fd, 0666 & ~maske); }) != 0)
+        if (kesintisiz(DosyaCagrisi::izinler, [&] { return ::fchmod(fd, 0666 & ~maske); }) != 0)
             hata_ver(errno);
         return;
     }
     if (::fstat(fd, &yeni) != 0) hata_ver(errno);
     if (yeni.st_uid != eski.st_uid || yeni.st_gid != eski.st_gid) {
         const auto sahiplen = [&](uid_t sahip) {
-            return cagir(DosyaCagrisi::sahiplik, [&] { return ::fchown(fd, sahip, eski.st_gid); });
+            return kesintisiz(DosyaCagrisi::sahiplik,
+                              [&] { return ::fchown(fd, sahip, eski.st_gid); });
         };
         if (sahiplen(eski.st_uid) != 0 && (errno != EPERM || sahiplen(static_cast<uid_t>(-1)) != 0))
             throw DosyaHatasi("dosyanın grubu korunamadı: " + tablodaki_neden(errno));
     }
-    if (cagir(DosyaCagrisi::izinler, [&] { return ::fchmod(fd, eski.st_mode & 07777); }) != 0)
+    if (kesintisiz(DosyaCagrisi::izinler, [&] { return ::fchmod(fd, eski.st_mode & 07777); }) != 0)
         hata_ver(errno);
 
     std::vector<char> adlar;
@@ -517,7 +543,7 @@ void ozellikleri_aktar(Tutamak fd, const std::filesystem::path& yol) {
             throw DosyaHatasi("dosyanın " + std::string(ad) +
                               " özniteliği okunamadı: " + tablodaki_neden(errno));
         }
-        if (cagir(DosyaCagrisi::oznitelik, [&] {
+        if (kesintisiz(DosyaCagrisi::oznitelik, [&] {
                 return ::fsetxattr(fd, ad, deger.data(), static_cast<std::size_t>(boyut), 0);
             }) != 0)
             throw DosyaHatasi("dosyanın " + std::string(ad) +
@@ -598,15 +624,20 @@ std::filesystem::path baglanti_hedefi(const std::filesystem::path& yol) {
 std::intptr_t kilitle(const std::filesystem::path& yol) {
     const std::filesystem::path kilit = kilit_yolu(yol);
     int fd = -1;
+    int acilamadi = 0;
     for (const int erisim : {O_RDWR | O_CREAT, O_RDONLY}) {
         fd = kesintisiz(DosyaCagrisi::kilit_ac, [&] {
             return ::open(kilit.c_str(), erisim | O_NOFOLLOW | O_CLOEXEC, 0666);
         });
-        if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) break;
+        if (fd >= 0) break;
+        // No lock file there to be read: why it could not be made is the reason.
+        if (acilamadi == 0 || errno != ENOENT) acilamadi = errno;
+        if (errno != EACCES && errno != EROFS && errno != EPERM) break;
     }
     if (fd < 0) {
-        const std::string neden = errno == ELOOP ? "bu bir sembolik bağ; güvenlik için izlenmiyor"
-                                                 : tablodaki_neden(errno);
+        const std::string neden = acilamadi == ELOOP
+                                      ? "bu bir sembolik bağ; güvenlik için izlenmiyor"
+                                      : tablodaki_neden(acilamadi);
         throw DosyaHatasi("kilit dosyası " + tam_yol(kilit) + " açılamadı: " + neden);
     }
     int hata = 0;
