@@ -10,10 +10,10 @@
 
 #include "knowledge/entries.h"
 #include "knowledge/parse.h"
+#include "knowledge/rewrite.h"
 #include "knowledge/written_form.h"
 
 namespace yanitor {
-namespace {
 
 // Messages name the file by its full path: the working directory of a
 // program started from a desktop is not obvious.
@@ -64,6 +64,8 @@ bool yeni_kayitlari_ekle(Belge& diskteki, const Belge& bellekteki, std::size_t d
     }
     return true;
 }
+
+namespace {
 
 // The file as it is now, with the entries of `bellekteki` that are not on disk
 // yet added at its end, in their order.
@@ -183,11 +185,40 @@ auto kilit_altinda_yaz(const std::filesystem::path& yol, Yaz yaz) {
     }
 }
 
-// How often a file that keeps changing under a rewrite is read again before
-// the rewrite gives up.
-constexpr int en_cok_deneme = 10;
-
 }  // namespace
+
+// The pieces of the rewrite that a change in Bilgi Tabanı shares (rewrite.h).
+void kilit_altinda(const std::filesystem::path& yol, const std::function<void()>& yaz) {
+    kilit_altinda_yaz(yol, yaz);
+}
+
+bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
+                      const std::function<bool()>& degismedi, DosyaDurumu& yeni) {
+    std::optional<SonunuTutan> izleyen;
+    std::optional<std::size_t> yer;
+    std::optional<KlasorAktarilamadi> klasor_hatasi;
+    bool yazildi = false;
+    try {
+        yazildi = atomik_yaz(
+            yol,
+            [&](const Bosaltici& bosalt) {
+                izleyen.emplace(bosalt);
+                yer = yazili_bicimde_yaz(yazilacak, satir_sonu, izleyen->bosaltici(),
+                                         sorular_dizisi(yazilacak));
+            },
+            degismedi);
+    } catch (const KlasorAktarilamadi& e) {
+        // After the rename: the file is the new one all the same.
+        yazildi = true;
+        klasor_hatasi = e;
+    }
+    if (yazildi) {
+        yeni = {dosya_kimligi(yol), kayit_sayisi(yazilacak), std::nullopt, {}, 0};
+        izleyen->yeri_not_et(yeni, yer);
+    }
+    if (klasor_hatasi) throw *klasor_hatasi;
+    return yazildi;
+}
 
 std::string ilk_icerik() {
     std::string icerik = "{";
@@ -316,18 +347,8 @@ Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum) {
                     const bool var =
                         std::filesystem::exists(std::filesystem::symlink_status(yol, hata));
                     if (!birlesik && var && (!ayni || durum.ekleme_yeri)) birlestir();
-                    const Belge& yazilacak = birlesik ? *birlesik : veriler;
-                    std::optional<std::size_t> yer;
-                    yazildi = yaz(
-                        [&](const Bosaltici& bosalt) {
-                            yer = yazili_bicimde_yaz(yazilacak, satir_sonu, bosalt,
-                                                     sorular_dizisi(yazilacak));
-                        },
-                        [&](SonunuTutan& izleyen) {
-                            yeni = {
-                                dosya_kimligi(yol), kayit_sayisi(yazilacak), std::nullopt, {}, 0};
-                            izleyen.yeri_not_et(yeni, yer);
-                        });
+                    yazildi =
+                        butun_olarak_yaz(yol, birlesik ? *birlesik : veriler, degismedi, yeni);
                 }
                 if (yazildi) return true;
                 // Changed while this rewrite ran (an editor saved meanwhile).

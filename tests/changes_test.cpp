@@ -1,0 +1,729 @@
+// The changes of Bilgi Tabanı (knowledge/changes.h): corrections, additions,
+// removals and their undos, each saved at once, with the file changed by
+// others in between.
+#include "knowledge/changes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "knowledge/entries.h"
+#include "knowledge/file.h"
+#include "knowledge/knowledge_base.h"
+#include "knowledge/parse.h"
+#include "knowledge/written_form.h"
+#include "pencere.h"
+#include "temp_dir.h"
+
+namespace yanitor {
+namespace {
+
+using DegisiklikTest = test::GeciciKlasor;
+
+// A Bilgi Tabanı window: its document and what it knows of the file.
+struct BilgiPenceresi {
+    DosyaDurumu durum;
+    Belge belge = veritabanini_yukle(durum);
+
+    KaydedilenDegisiklik kaydet(const Degisiklik& degisiklik) {
+        return degisikligi_kaydet(belge, durum, degisiklik);
+    }
+};
+
+// The written form of a file's content: what a rewrite of it writes.
+std::string yazilmis(const std::string& json) { return yazili_bicim(belgeyi_ayristir(json)); }
+
+// Saves `icerik` as editors do, through a new file renamed into place: a
+// file of its own, whose identity differs however soon after the last
+// rewrite it comes.
+void elle_kaydet(const std::string& icerik) {
+    { std::ofstream("veritabani.json.elle", std::ios::binary) << icerik; }
+    ASSERT_EQ(std::rename("veritabani.json.elle", "veritabani.json"), 0);
+}
+
+// Runs `yap` with `gozlemci` watching every file-system call, and without it
+// again however `yap` ends.
+template <typename Yap>
+void gozlenerek(CagriGozlemcisi gozlemci, Yap yap) {
+    cagri_gozlemcisi_ayarla(std::move(gozlemci));
+    try {
+        yap();
+    } catch (...) {
+        cagri_gozlemcisi_ayarla({});
+        throw;
+    }
+    cagri_gozlemcisi_ayarla({});
+}
+
+// The message of the VeritabaniHatasi that `yap` throws.
+template <typename Yap>
+std::string hata_mesaji(Yap yap) {
+    try {
+        yap();
+    } catch (const VeritabaniHatasi& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+}
+
+// --- What each change does to the file ---
+
+const char* const cevresi_once =
+    R"({"önce": {"b": 1, "a": 2}, "sorular": [{"soru": "ilk", "cevap": "1"}, )";
+const char* const cevresi_sonra = R"(, {"soru": "son", "cevap": "3"}], "sonra": 1e400})";
+std::string cevresinde(const std::string& kayit) { return cevresi_once + kayit + cevresi_sonra; }
+
+TEST_F(DegisiklikTest, EditReplacesQuestionAndAnswerInPlaceAndKeepsEverythingElse) {
+    struct Durum {
+        const char* kayit;
+        const char* duzeltilmis;
+    };
+    for (
+        const Durum& d : {
+            Durum{
+                R"({"once": 1, "soru": "s", "ara": [true, 1.50], "cevap": "c", "son": {"x": null}})",
+                R"({"once": 1, "soru": "yeni ğ", "ara": [true, 1.50], "cevap": "yeni c", "son": {"x": null}})"},
+            // Values no window teaches, in the other order.
+            Durum{R"({"cevap": {"a": [1]}, "soru": -0})",
+                  R"({"cevap": "yeni c", "soru": "yeni ğ"})"},
+            // Missing members go to the end, and the undo takes them away.
+            Durum{R"({"soru": "s", "ek": 0})", R"({"soru": "yeni ğ", "ek": 0, "cevap": "yeni c"})"},
+            Durum{R"({"ek": 0})", R"({"ek": 0, "soru": "yeni ğ", "cevap": "yeni c"})"},
+            // Of two members of one name, the first is the one the turn reads.
+            Durum{R"({"soru": "s", "cevap": "c", "soru": "ikinci"})",
+                  R"({"soru": "yeni ğ", "cevap": "yeni c", "soru": "ikinci"})"},
+        }) {
+        SCOPED_TRACE(d.kayit);
+        const std::string ilk = cevresinde(d.kayit);
+        yaz("veritabani.json", ilk);
+        BilgiPenceresi pencere;
+        const KaydedilenDegisiklik k =
+            pencere.kaydet(Degisiklik::duzeltme(pencere.belge, 1, "yeni ğ", "yeni c"));
+        EXPECT_EQ(k.yazim, Yazim::yazildi);
+        EXPECT_EQ(k.yapilan.tur(), DegisiklikTuru::duzeltme);
+        EXPECT_EQ(k.yapilan.sira(), std::optional<std::size_t>(1));
+        EXPECT_EQ(oku("veritabani.json"), yazilmis(cevresinde(d.duzeltilmis)));
+        EXPECT_EQ(yazili_bicim(pencere.belge), oku("veritabani.json"));
+
+        const KaydedilenDegisiklik geri = pencere.kaydet(k.yapilan.tersi());
+        EXPECT_EQ(geri.yapilan.sira(), std::optional<std::size_t>(1));
+        EXPECT_EQ(oku("veritabani.json"), yazilmis(ilk));
+        EXPECT_EQ(yazili_bicim(pencere.belge), oku("veritabani.json"));
+        EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+    }
+}
+
+TEST_F(DegisiklikTest, AdditionGoesToTheEndAsATeachingWritesIt) {
+    yaz("veritabani.json", cevresinde(R"({"soru": "orta", "cevap": "2"})"));
+    BilgiPenceresi pencere;
+    test::Pencere ogreten;
+    ogreten.ogret("öğretilen", "İyi \"mi\"?");
+    const std::string ogretilmis = oku("veritabani.json");
+
+    std::filesystem::remove("veritabani.json");
+    yaz("veritabani.json", cevresinde(R"({"soru": "orta", "cevap": "2"})"));
+    BilgiPenceresi eklenen;
+    const KaydedilenDegisiklik k = eklenen.kaydet(Degisiklik::ekleme("öğretilen", "İyi \"mi\"?"));
+    EXPECT_EQ(k.yapilan.sira(), std::optional<std::size_t>(3));
+    EXPECT_EQ(oku("veritabani.json"), ogretilmis);
+
+    pencere.kaydet(k.yapilan.tersi());
+    EXPECT_EQ(oku("veritabani.json"), yazilmis(cevresinde(R"({"soru": "orta", "cevap": "2"})")));
+}
+
+// The entry goes whole, members Yanitor does not know included, also members
+// added by hand after the window read the file; the undo brings all of it
+// back at its place.
+TEST_F(DegisiklikTest, RemovalTakesTheWholeEntryAndUndoPutsItBackAtItsPlace) {
+    const std::string kayit = R"({"ek": [1, {"z": "ü"}], "soru": "s", "cevap": "c", "not": -0})";
+    yaz("veritabani.json", cevresinde(kayit));
+    BilgiPenceresi pencere;
+    const KaydedilenDegisiklik k = pencere.kaydet(Degisiklik::silme(pencere.belge, 1));
+    EXPECT_EQ(k.yapilan.sira(), std::optional<std::size_t>(1));
+    EXPECT_EQ(oku("veritabani.json"),
+              yazilmis(R"({"önce": {"b": 1, "a": 2}, "sorular": [{"soru": "ilk", "cevap": "1"},)"
+                       R"( {"soru": "son", "cevap": "3"}], "sonra": 1e400})"));
+    const KaydedilenDegisiklik geri = pencere.kaydet(k.yapilan.tersi());
+    EXPECT_EQ(geri.yapilan.tur(), DegisiklikTuru::ekleme);
+    EXPECT_EQ(oku("veritabani.json"), yazilmis(cevresinde(kayit)));
+
+    // A window that read the file before an entry was put in front and the
+    // entry gained a member by hand.
+    BilgiPenceresi eski;
+    const std::string elle =
+        R"({"önce": {"b": 1, "a": 2}, "sorular": [{"soru": "yeni", "cevap": "0"},)"
+        R"( {"soru": "ilk", "cevap": "1"},)"
+        R"( {"ek": [1, {"z": "ü"}], "soru": "s", "cevap": "c", "not": -0, "elle": true},)"
+        R"( {"soru": "son", "cevap": "3"}], "sonra": 1e400})";
+    elle_kaydet(elle);
+    const KaydedilenDegisiklik kaydirilmis = eski.kaydet(Degisiklik::silme(eski.belge, 1));
+    EXPECT_EQ(kaydirilmis.yazim, Yazim::yeniden_okundu);
+    EXPECT_EQ(kaydirilmis.yapilan.sira(), std::optional<std::size_t>(2));
+    EXPECT_EQ(yazili_bicim(eski.belge), oku("veritabani.json"));
+    EXPECT_EQ(test::diskteki_sorular(), (std::vector<std::string>{"yeni", "ilk", "son"}));
+    eski.kaydet(kaydirilmis.yapilan.tersi());
+    EXPECT_EQ(oku("veritabani.json"), yazilmis(elle));
+}
+
+// Of entries holding the same question and answer, the one at the place is
+// meant; moved, the first that holds them.
+TEST_F(DegisiklikTest, EditOfAMovedEntryLandsOnTheFirstThatHoldsItsQuestionAndAnswer) {
+    yaz("veritabani.json",
+        R"({"sorular": [{"soru": "a", "cevap": "1"}, {"soru": "b", "cevap": "2"}, {"soru": "b", "cevap": "2", "ek": 0}]})");
+    BilgiPenceresi pencere;
+    // Unchanged file: the entry at the place, though an equal one is before it.
+    EXPECT_EQ(pencere.kaydet(Degisiklik::duzeltme(pencere.belge, 2, "b", "3")).yapilan.sira(),
+              std::optional<std::size_t>(2));
+    BilgiPenceresi eski;
+    elle_kaydet(
+        R"({"sorular": [{"soru": "b", "cevap": "2"}, {"soru": "a", "cevap": "1"}, {"soru": "b", "cevap": "3", "ek": 0}]})");
+    // The entry at place 1 now holds other values: the first "b"/"2" is meant.
+    const KaydedilenDegisiklik k = eski.kaydet(Degisiklik::duzeltme(eski.belge, 1, "b", "yeni"));
+    EXPECT_EQ(k.yazim, Yazim::yeniden_okundu);
+    EXPECT_EQ(k.yapilan.sira(), std::optional<std::size_t>(0));
+    EXPECT_EQ(
+        oku("veritabani.json"),
+        yazilmis(
+            R"({"sorular": [{"soru": "b", "cevap": "yeni"}, {"soru": "a", "cevap": "1"}, {"soru": "b", "cevap": "3", "ek": 0}]})"));
+}
+
+TEST_F(DegisiklikTest, EntryChangedElsewhereIsReportedAndNothingChanges) {
+    const std::string ilk =
+        R"({"sorular": [{"soru": "s", "cevap": "c"}, {"soru": "t", "cevap": 1.50}]})";
+    struct Durum {
+        const char* ad;
+        // What the window does first, and the change then refused.
+        std::function<Degisiklik(BilgiPenceresi&)> hazirla;
+        // The hand edit in between, if any.
+        const char* elle;
+    };
+    const std::vector<Durum> durumlar = {
+        {"edit of an entry changed by hand",
+         [](BilgiPenceresi& p) { return Degisiklik::duzeltme(p.belge, 0, "s", "yeni"); },
+         R"({"sorular": [{"soru": "s", "cevap": "değişti"}, {"soru": "t", "cevap": 1.50}]})"},
+        {"removal of an entry whose number was rewritten by hand",
+         [](BilgiPenceresi& p) { return Degisiklik::silme(p.belge, 1); },
+         R"({"sorular": [{"soru": "s", "cevap": "c"}, {"soru": "t", "cevap": 1.5}]})"},
+        {"removal of an entry removed by hand",
+         [](BilgiPenceresi& p) { return Degisiklik::silme(p.belge, 0); },
+         R"({"sorular": [{"soru": "t", "cevap": 1.50}]})"},
+        {"undo of an addition that was edited by hand",
+         [](BilgiPenceresi& p) { return p.kaydet(Degisiklik::ekleme("y", "z")).yapilan.tersi(); },
+         R"({"sorular": [{"soru": "s", "cevap": "c"}, {"soru": "t", "cevap": 1.50}, {"soru": "y", "cevap": "z!"}]})"},
+        {"the same undo twice in one window",
+         [](BilgiPenceresi& p) {
+             const Degisiklik geri =
+                 p.kaydet(Degisiklik::duzeltme(p.belge, 0, "s", "yeni")).yapilan.tersi();
+             p.kaydet(geri);
+             return geri;
+         },
+         nullptr},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        yaz("veritabani.json", ilk);
+        BilgiPenceresi pencere;
+        const Degisiklik degisiklik = d.hazirla(pencere);
+        if (d.elle) elle_kaydet(d.elle);
+        const std::string dosya = oku("veritabani.json");
+        const std::string bellek = yazili_bicim(pencere.belge);
+        const std::optional<DosyaKimligi> kimlik = pencere.durum.kimlik;
+        try {
+            pencere.kaydet(degisiklik);
+            ADD_FAILURE() << "a changed entry was changed";
+        } catch (const KayitDegismis& e) {
+            EXPECT_STREQ(e.what(), "Bu kayıt bu arada başka bir yerde değiştirilmiş.");
+        }
+        EXPECT_EQ(oku("veritabani.json"), dosya);
+        EXPECT_EQ(yazili_bicim(pencere.belge), bellek);
+        EXPECT_EQ(pencere.durum.kimlik, kimlik);
+        EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+    }
+}
+
+// A rename that fails (EIO), and a changed file that cannot be read: the
+// file is byte for byte as it was, and so is what the window holds, and the
+// message says why. Each change is tried on an unchanged file (changed in
+// memory, then taken back) and on a changed one (changed in a copy).
+TEST_F(DegisiklikTest, FailedSaveChangesNothingAndNamesTheCause) {
+    const std::string ilk =
+        R"({"sorular": [{"soru": "s", "cevap": "c", "ek": 0}, {"soru": "t", "cevap": "d"}], "son": 1})";
+    // Each made from a copy of the window's document.
+    const std::vector<std::pair<const char*, std::function<Degisiklik(Belge&)>>> degisiklikler = {
+        {"edit", [](Belge& b) { return Degisiklik::duzeltme(b, 0, "x", "y"); }},
+        {"addition", [](Belge&) { return Degisiklik::ekleme("x", "y"); }},
+        {"removal", [](Belge& b) { return Degisiklik::silme(b, 0); }},
+        {"undone removal",
+         [](Belge& b) { return Degisiklik::silme(b, 1).uygula(b).value().tersi(); }},
+    };
+    for (const auto& [ad, yap] : degisiklikler) {
+        for (const bool degismis : {false, true}) {
+            SCOPED_TRACE(std::string(ad) + (degismis ? ", file changed by hand" : ""));
+            yaz("veritabani.json", ilk);
+            BilgiPenceresi pencere;
+            Belge kopya;
+            kopya.CopyFrom(pencere.belge, kopya.GetAllocator());
+            const Degisiklik degisiklik = yap(kopya);
+            if (degismis) elle_kaydet(ilk + " ");
+            const std::string dosya = oku("veritabani.json");
+            const std::string bellek = yazili_bicim(pencere.belge);
+            const std::optional<DosyaKimligi> kimlik = pencere.durum.kimlik;
+            const auto ayni_kaldi = [&] {
+                EXPECT_EQ(oku("veritabani.json"), dosya);
+                EXPECT_EQ(yazili_bicim(pencere.belge), bellek);
+                EXPECT_EQ(pencere.durum.kimlik, kimlik);
+                EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+            };
+
+            std::string mesaj;
+            gozlenerek([](DosyaCagrisi c) { return c == DosyaCagrisi::tasi ? EIO : 0; },
+                       [&] { mesaj = hata_mesaji([&] { pencere.kaydet(degisiklik); }); });
+            EXPECT_EQ(mesaj.rfind(tam_yol("veritabani.json") + " yazılamadı: ", 0), 0u) << mesaj;
+            EXPECT_NE(mesaj.find("giriş/çıkış hatası"), std::string::npos) << mesaj;
+            EXPECT_NE(mesaj.find("Dosyanın önceki içeriği değişmedi."), std::string::npos) << mesaj;
+            ayni_kaldi();
+
+            elle_kaydet(R"({"sorular": [{"soru": "yar)");
+            const std::string bozuk = oku("veritabani.json");
+            mesaj = hata_mesaji([&] { pencere.kaydet(degisiklik); });
+            EXPECT_NE(mesaj.find("değiştirilmiş ve okunamıyor"), std::string::npos) << mesaj;
+            EXPECT_NE(mesaj.find("geçerli bir JSON değil"), std::string::npos) << mesaj;
+            EXPECT_NE(mesaj.find("Dosyaya dokunulmadı"), std::string::npos) << mesaj;
+            EXPECT_EQ(oku("veritabani.json"), bozuk);
+            EXPECT_EQ(yazili_bicim(pencere.belge), bellek);
+
+            // Once the file may be written, the change is saved once.
+            elle_kaydet(dosya);
+            Belge beklenen = belgeyi_ayristir(dosya);
+            ASSERT_TRUE(degisiklik.uygula(beklenen));
+            pencere.kaydet(degisiklik);
+            EXPECT_EQ(oku("veritabani.json"), yazili_bicim(beklenen));
+        }
+    }
+}
+
+// The rename is done but the folder could not be flushed: said, and the
+// window knows the file as written, so the change can be undone.
+TEST_F(DegisiklikTest, FolderThatCannotBeFlushedIsReportedAndTheChangeCountsAsMade) {
+    yaz("veritabani.json", R"({"sorular": [{"soru": "s", "cevap": "c"}]})");
+    BilgiPenceresi pencere;
+    std::optional<Degisiklik> yapilan;
+    gozlenerek(
+        [](DosyaCagrisi c) { return c == DosyaCagrisi::klasoru_aktar ? EIO : 0; },
+        [&] {
+            try {
+                pencere.kaydet(Degisiklik::duzeltme(pencere.belge, 0, "s", "yeni"));
+                ADD_FAILURE() << "no error";
+            } catch (const GuvencesizDegisiklik& e) {
+                EXPECT_NE(std::string(e.what()).find("giriş/çıkış hatası"), std::string::npos)
+                    << e.what();
+                EXPECT_EQ(e.yazim, Yazim::yazildi);
+                yapilan = e.yapilan;
+            }
+        });
+    ASSERT_TRUE(yapilan);
+    EXPECT_EQ(yazili_bicim(pencere.belge), oku("veritabani.json"));
+    EXPECT_EQ(pencere.kaydet(yapilan->tersi()).yazim, Yazim::yazildi);
+    EXPECT_EQ(oku("veritabani.json"), yazilmis(R"({"sorular": [{"soru": "s", "cevap": "c"}]})"));
+}
+
+// What a save leaves in the window is what a taught pair's rewrite carries on
+// from: the next pair is spliced into the unchanged file, without a read.
+TEST_F(DegisiklikTest, TeachingAfterASaveCarriesOnFromTheSavedFile) {
+    yaz("veritabani.json", R"({"sorular": [{"soru": "s", "cevap": "c"}], "son": 1})");
+    BilgiPenceresi pencere;
+    pencere.kaydet(Degisiklik::duzeltme(pencere.belge, 0, "s", "yeni"));
+    ogretilen_cifti_ekle(pencere.belge, "öğretilen", "1");
+    EXPECT_EQ(veritabanina_yaz(pencere.belge, pencere.durum), Yazim::yazildi);
+    EXPECT_EQ(oku("veritabani.json"), yazili_bicim(pencere.belge));
+    EXPECT_EQ(test::diskteki_sorular(), (std::vector<std::string>{"s", "öğretilen"}));
+
+    // A pair taught but not saved (the folder was full, say) is kept at the
+    // end of a changed file's entries.
+    ogretilen_cifti_ekle(pencere.belge, "bekleyen", "2");
+    test::Pencere baska;
+    baska.ogret("başka", "3");
+    EXPECT_EQ(pencere.kaydet(Degisiklik::silme(pencere.belge, 0)).yazim, Yazim::yeniden_okundu);
+    EXPECT_EQ(test::diskteki_sorular(),
+              (std::vector<std::string>{"öğretilen", "başka", "bekleyen"}));
+    EXPECT_EQ(oku("veritabani.json"), yazili_bicim(pencere.belge));
+}
+
+// --- Against a plain model: two Bilgi Tabanı windows, a chat window and hand
+// edits on one file ---
+
+// An object as the model keeps it: its members in order, each value as one
+// line of JSON, exactly as written (1.50 stays 1.50).
+using Uyeler = std::vector<std::pair<std::string, std::string>>;
+
+std::optional<std::string> ilk_uye(const Uyeler& uyeler, const std::string& ad) {
+    for (const auto& [n, v] : uyeler)
+        if (n == ad) return v;
+    return std::nullopt;
+}
+
+struct ModelKaydi {
+    Uyeler uyeler;
+    int kimden = 0;  // who put it in: 0 the file or a hand edit, 1 and 2 the windows, 3 the chat
+};
+
+struct Model {
+    Uyeler ust;  // the top-level members; the value of "sorular" is not used
+    std::vector<ModelKaydi> sorular;
+};
+
+// A member's name and colon, after a comma unless it is the first.
+void uye_adi_ekle(std::string& metin, const std::string& ad) {
+    if (metin.size() > 1) metin += ',';
+    metin.append("\"").append(ad).append("\":");
+}
+std::string nesne_metni(const Uyeler& uyeler) {
+    std::string metin = "{";
+    for (const auto& [ad, deger] : uyeler) {
+        uye_adi_ekle(metin, ad);
+        metin += deger;
+    }
+    return metin + "}";
+}
+std::string dosya_metni(const Model& model) {
+    std::string metin = "{";
+    for (const auto& [ad, deger] : model.ust) {
+        uye_adi_ekle(metin, ad);
+        if (ad != "sorular") {
+            metin += deger;
+            continue;
+        }
+        metin += '[';
+        for (std::size_t i = 0; i < model.sorular.size(); ++i) {
+            if (i) metin += ',';
+            metin += nesne_metni(model.sorular[i].uyeler);
+        }
+        metin += ']';
+    }
+    return metin + "}";
+}
+
+Uyeler uyeleri(const Deger& nesne) {
+    Uyeler uyeler;
+    for (auto u = nesne.MemberBegin(); u != nesne.MemberEnd(); ++u)
+        uyeler.emplace_back(u->name.GetString(), tek_satirda(u->value));
+    return uyeler;
+}
+// The entries of a document, each as the model writes it.
+std::vector<std::string> kayit_metinleri(const Belge& belge) {
+    std::vector<std::string> metinler;
+    for (const Deger& kayit : belge["sorular"].GetArray())
+        metinler.push_back(kayit.IsObject() ? nesne_metni(uyeleri(kayit)) : tek_satirda(kayit));
+    return metinler;
+}
+std::vector<std::string> kayit_metinleri(const Model& model) {
+    std::vector<std::string> metinler;
+    for (const ModelKaydi& k : model.sorular) metinler.push_back(nesne_metni(k.uyeler));
+    return metinler;
+}
+std::vector<std::string> ust_adlari(const Belge& belge) {
+    std::vector<std::string> adlar;
+    for (auto u = belge.MemberBegin(); u != belge.MemberEnd(); ++u)
+        adlar.push_back(
+            std::string(u->name.GetString()) + "=" +
+            (std::string_view(u->name.GetString()) == "sorular" ? "" : tek_satirda(u->value)));
+    return adlar;
+}
+std::vector<std::string> ust_adlari(const Model& model) {
+    std::vector<std::string> adlar;
+    for (const auto& [ad, deger] : model.ust) adlar.push_back(ad + "=" + deger);
+    return adlar;
+}
+
+// A change by the obvious rules: the entry at the place if it holds the same
+// question and answer, else the first that does, else nothing.
+struct ModelDegisikligi {
+    DegisiklikTuru tur;
+    std::optional<std::size_t> sira;
+    ModelKaydi kayit;                              // an addition's or removal's
+    std::optional<std::string> soru[2], cevap[2];  // a correction's, before and after
+};
+
+ModelDegisikligi tersi(const ModelDegisikligi& d) {
+    ModelDegisikligi t = d;
+    if (d.tur == DegisiklikTuru::ekleme) t.tur = DegisiklikTuru::silme;
+    if (d.tur == DegisiklikTuru::silme) t.tur = DegisiklikTuru::ekleme;
+    std::swap(t.soru[0], t.soru[1]);
+    std::swap(t.cevap[0], t.cevap[1]);
+    return t;
+}
+
+std::optional<ModelDegisikligi> uygula(Model& model, const ModelDegisikligi& d) {
+    auto& sorular = model.sorular;
+    ModelDegisikligi yapilan = d;
+    if (d.tur == DegisiklikTuru::ekleme) {
+        const std::size_t yer = d.sira && *d.sira < sorular.size() ? *d.sira : sorular.size();
+        sorular.insert(sorular.begin() + static_cast<std::ptrdiff_t>(yer), d.kayit);
+        yapilan.sira = yer;
+        return yapilan;
+    }
+    const bool silme = d.tur == DegisiklikTuru::silme;
+    const std::optional<std::string> soru = silme ? ilk_uye(d.kayit.uyeler, "soru") : d.soru[0];
+    const std::optional<std::string> cevap = silme ? ilk_uye(d.kayit.uyeler, "cevap") : d.cevap[0];
+    const auto tutar = [&](std::size_t i) {
+        return ilk_uye(sorular[i].uyeler, "soru") == soru &&
+               ilk_uye(sorular[i].uyeler, "cevap") == cevap;
+    };
+    std::optional<std::size_t> hedef;
+    if (d.sira && *d.sira < sorular.size() && tutar(*d.sira)) hedef = d.sira;
+    for (std::size_t i = 0; !hedef && i < sorular.size(); ++i)
+        if (tutar(i)) hedef = i;
+    if (!hedef) return std::nullopt;
+    yapilan.sira = hedef;
+    if (silme) {
+        yapilan.kayit = sorular[*hedef];
+        sorular.erase(sorular.begin() + static_cast<std::ptrdiff_t>(*hedef));
+        return yapilan;
+    }
+    Uyeler& uyeler = sorular[*hedef].uyeler;
+    const auto koy = [&](const std::string& ad, const std::optional<std::string>& yeni) {
+        auto u = std::find_if(uyeler.begin(), uyeler.end(), [&](auto& p) { return p.first == ad; });
+        if (u != uyeler.end() && yeni) u->second = *yeni;
+        if (u != uyeler.end() && !yeni) uyeler.erase(u);
+        if (u == uyeler.end() && yeni) uyeler.emplace_back(ad, *yeni);
+    };
+    koy("soru", d.soru[1]);
+    koy("cevap", d.cevap[1]);
+    return yapilan;
+}
+
+std::string metin_json(const std::string& metin) { return "\"" + metin + "\""; }
+
+// Few texts, so that many entries share a question, an answer or both.
+const std::vector<std::string> sorular_havuzu = {"a", "b", "ılık", "a b"};
+const std::vector<std::string> cevaplar_havuzu = {"1", "2", "ğ"};
+// Values only a hand edit puts in, each as tek_satirda writes it.
+const std::vector<std::string> elle_degerler = {"1.50",  "-0",    "1e400", R"({"x": [true, null]})",
+                                                "\"1\"", "false", "[]"};
+
+TEST_F(DegisiklikTest, RandomChangesFromTwoWindowsWithTeachingsAndHandEditsMatchAPlainModel) {
+    for (const unsigned tohum : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(tohum));
+        std::mt19937 rastgele(tohum);
+        const auto zar = [&](std::size_t n) {
+            return static_cast<std::size_t>(rastgele() % static_cast<unsigned>(n));
+        };
+        const auto sec = [&](const std::vector<std::string>& v) { return v[zar(v.size())]; };
+        // The text of a text's JSON (the pools need no escapes).
+        const auto metni = [](const std::string& json) { return json.substr(1, json.size() - 2); };
+        const auto yeni_kayit = [&](int kimden) {
+            return ModelKaydi{{{"soru", metin_json(sec(sorular_havuzu))},
+                               {"cevap", metin_json(sec(cevaplar_havuzu))}},
+                              kimden};
+        };
+
+        Model model;
+        model.ust = {{"önce", R"({"b": 1, "a": 2})"}, {"sorular", ""}, {"sonra", "-0"}};
+        for (int i = 0; i < 3; ++i) model.sorular.push_back(yeni_kayit(0));
+        std::filesystem::remove("veritabani.json");
+        yaz("veritabani.json", dosya_metni(model));
+        BilgiPenceresi pencereler[2];
+        test::Pencere sohbet;
+        // Each window's undo list, as it holds it and as the model does.
+        std::vector<std::pair<Degisiklik, ModelDegisikligi>> geri_alinacak[2];
+
+        // One hand edit of the model: an entry appended, a member added, a
+        // question or an answer rewritten (or the answer taken away), an
+        // entry removed, a member added at the top.
+        const auto elle_degistir = [&](Model& m) {
+            const std::size_t n = m.sorular.size();
+            switch (n == 0 ? 0 : zar(6)) {
+                case 0:
+                    m.sorular.push_back(yeni_kayit(0));
+                    break;
+                case 1:
+                    m.sorular[zar(n)].uyeler.emplace_back(zar(2) ? "ek" : "kaynak",
+                                                          sec(elle_degerler));
+                    break;
+                case 2: {
+                    Uyeler& u = m.sorular[zar(n)].uyeler;
+                    for (auto& [ad, deger] : u)
+                        if (ad == "cevap")
+                            deger = zar(2) ? sec(elle_degerler) : metin_json(sec(cevaplar_havuzu));
+                    break;
+                }
+                case 3: {
+                    Uyeler& u = m.sorular[zar(n)].uyeler;
+                    for (auto& [ad, deger] : u)
+                        if (ad == "soru") deger = metin_json(sec(sorular_havuzu));
+                    if (zar(4) == 0)
+                        u.erase(std::remove_if(u.begin(), u.end(),
+                                               [](auto& p) { return p.first == "cevap"; }),
+                                u.end());
+                    break;
+                }
+                case 4:
+                    m.sorular.erase(m.sorular.begin() + static_cast<std::ptrdiff_t>(zar(n)));
+                    break;
+                default:
+                    m.ust.emplace_back("elle" + std::to_string(m.ust.size()), sec(elle_degerler));
+            }
+        };
+
+        for (int adim = 0; adim < 60; ++adim) {
+            const std::size_t secim = zar(100);
+            const int yazan = static_cast<int>(zar(2));  // the window, when one acts
+            BilgiPenceresi& pencere = pencereler[yazan];
+            std::string ne;
+            bool pencere_yazdi = false;
+
+            if (secim < 12) {
+                ne = "hand edit";
+                elle_degistir(model);
+                elle_kaydet(dosya_metni(model));
+            } else if (secim < 20) {
+                ne = "chat window teaches";
+                const ModelKaydi k = yeni_kayit(3);
+                sohbet.ogret(metni(k.uyeler[0].second), metni(k.uyeler[1].second));
+                model.sorular.push_back(k);
+            } else if (secim < 27) {
+                ne = "window " + std::to_string(yazan) + " teaches as a chat window";
+                const ModelKaydi k = yeni_kayit(yazan + 1);
+                ogretilen_cifti_ekle(pencere.belge, metni(k.uyeler[0].second),
+                                     metni(k.uyeler[1].second));
+                veritabanina_yaz(pencere.belge, pencere.durum);
+                model.sorular.push_back(k);
+                pencere_yazdi = true;
+            } else {
+                // A change in a window, made from what the window shows.
+                const Deger& sorular = pencere.belge["sorular"];
+                const std::size_t n = sorular.Size();
+                std::size_t tur = zar(100);
+                if (n == 0 && tur < 60) tur = 99;
+                if (tur >= 80 && geri_alinacak[yazan].empty()) tur = 70;
+                std::optional<Degisiklik> degisiklik;
+                ModelDegisikligi md{};
+                bool geri_alma = false;
+                const std::string s = sec(sorular_havuzu), c = sec(cevaplar_havuzu);
+                if (tur < 35) {
+                    const std::size_t i = zar(n);
+                    ne = "edit of " + std::to_string(i);
+                    degisiklik = Degisiklik::duzeltme(pencere.belge, i, s, c);
+                    const Uyeler u = uyeleri(sorular[static_cast<rapidjson::SizeType>(i)]);
+                    md = {DegisiklikTuru::duzeltme,
+                          i,
+                          {},
+                          {ilk_uye(u, "soru"), metin_json(s)},
+                          {ilk_uye(u, "cevap"), metin_json(c)}};
+                } else if (tur < 60) {
+                    const std::size_t i = zar(n);
+                    ne = "removal of " + std::to_string(i);
+                    degisiklik = Degisiklik::silme(pencere.belge, i);
+                    md = {DegisiklikTuru::silme,
+                          i,
+                          {uyeleri(sorular[static_cast<rapidjson::SizeType>(i)]), 0},
+                          {},
+                          {}};
+                } else if (tur < 80) {
+                    ne = "addition";
+                    degisiklik = Degisiklik::ekleme(s, c);
+                    md = {DegisiklikTuru::ekleme,
+                          std::nullopt,
+                          {{{"soru", metin_json(s)}, {"cevap", metin_json(c)}}, yazan + 1},
+                          {},
+                          {}};
+                } else {
+                    ne = "undo";
+                    geri_alma = true;
+                    auto [yapilan, model_yapilan] = std::move(geri_alinacak[yazan].back());
+                    geri_alinacak[yazan].pop_back();
+                    degisiklik = yapilan.tersi();
+                    md = tersi(model_yapilan);
+                }
+                ne = "window " + std::to_string(yazan) + ": " + ne;
+                SCOPED_TRACE("step " + std::to_string(adim) + ", " + ne);
+
+                // Sometimes an editor saves while the rewrite runs, and
+                // sometimes the rename fails.
+                const std::size_t olay = zar(10);
+                const bool editor = olay == 0, bozuk = olay == 1;
+                Model elle = model;
+                if (editor) elle_degistir(elle);
+                bool kaydedildi = false;
+                CagriGozlemcisi gozlemci = [&](DosyaCagrisi cagri) {
+                    if (bozuk && cagri == DosyaCagrisi::tasi) return EIO;
+                    if (editor && cagri == DosyaCagrisi::kapat && !kaydedildi) {
+                        kaydedildi = true;
+                        elle_kaydet(dosya_metni(elle));
+                    }
+                    return 0;
+                };
+
+                const std::string dosya = oku("veritabani.json");
+                const std::string bellek = yazili_bicim(pencere.belge);
+                // The entry is looked for before anything is written: gone
+                // then, the editor never comes to save.
+                Model once = model;
+                const bool once_var = uygula(once, md).has_value();
+                Model sonra = editor && once_var ? elle : model;
+                const std::optional<ModelDegisikligi> beklenen =
+                    once_var ? uygula(sonra, md) : std::nullopt;
+                std::optional<KaydedilenDegisiklik> kaydedilen;
+                std::string mesaj;
+                gozlenerek(gozlemci, [&] {
+                    try {
+                        kaydedilen = pencere.kaydet(*degisiklik);
+                    } catch (const VeritabaniHatasi& e) {
+                        mesaj = e.what();
+                    }
+                });
+                EXPECT_EQ(kaydedildi, editor && once_var);
+                if (kaydedildi) model = elle;
+                if (!beklenen) {
+                    EXPECT_EQ(mesaj, kayit_degismis_mesaji);
+                    EXPECT_EQ(yazili_bicim(pencere.belge), bellek);
+                } else if (bozuk) {
+                    EXPECT_NE(mesaj.find("giriş/çıkış hatası"), std::string::npos) << mesaj;
+                    EXPECT_EQ(oku("veritabani.json"), dosya);
+                    EXPECT_EQ(yazili_bicim(pencere.belge), bellek);
+                    // Still to be undone.
+                    if (geri_alma)
+                        geri_alinacak[yazan].emplace_back(degisiklik->tersi(), tersi(md));
+                } else {
+                    ASSERT_TRUE(kaydedilen) << mesaj;
+                    EXPECT_EQ(kaydedilen->yapilan.sira(), beklenen->sira);
+                    model = std::move(sonra);
+                    pencere_yazdi = true;
+                    // An undo may itself be undone (a redo).
+                    if (!geri_alma || zar(2))
+                        geri_alinacak[yazan].emplace_back(kaydedilen->yapilan, *beklenen);
+                }
+            }
+
+            SCOPED_TRACE("step " + std::to_string(adim) + ", " + ne);
+            const Belge diskteki = veritabanini_yukle();
+            ASSERT_EQ(kayit_metinleri(diskteki), kayit_metinleri(model));
+            ASSERT_EQ(ust_adlari(diskteki), ust_adlari(model));
+            if (pencere_yazdi) {
+                EXPECT_EQ(yazili_bicim(pencere.belge), oku("veritabani.json"));
+            }
+            // What the other window put in is all there, at its place.
+            const std::vector<std::string> dosyadaki = kayit_metinleri(diskteki);
+            for (std::size_t i = 0; i < model.sorular.size(); ++i) {
+                if (model.sorular[i].kimden == 2 - yazan) {
+                    EXPECT_EQ(dosyadaki[i], nesne_metni(model.sorular[i].uyeler)) << i;
+                }
+            }
+        }
+        EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+    }
+}
+
+}  // namespace
+}  // namespace yanitor
