@@ -6,7 +6,7 @@ set(_katalog "${PROJECT_SOURCE_DIR}/data/msgs/tr.msg")
 set(_simge_boyutlari 16 32 48 64)
 
 set(_metin "// Generated from data/ by cmake/Resources.cmake; do not edit.\n")
-string(APPEND _metin "#include \"gui/resources.h\"\n\nnamespace yanitor {\nnamespace {\n\n")
+string(APPEND _metin "#include \"tk/resources.h\"\n\nnamespace yanitor {\nnamespace {\n\n")
 
 file(READ "${_katalog}" _katalog_metni)
 if(_katalog_metni MATCHES "\\)yanitor\"")

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "gui/chatbot_gui.h"
-#include "gui/dialog_language.h"
-#include "gui/identity.h"
-#include "gui/startup.h"
 #include "knowledge/document.h"
+#include "tk/dialog_language.h"
+#include "tk/identity.h"
+#include "tk/startup.h"
 
 #include <tk.h>
 
@@ -45,7 +45,7 @@ int main(int, char** argv) {
     Tcl_FindExecutable(argv[0]);
     Tcl_Interp* yorumlayici = Tcl_CreateInterp();
     yanitor::kutuphane_yollarini_ayarla(yorumlayici);
-    yanitor::kimligi_hazirla(yorumlayici);
+    yanitor::kimligi_hazirla(yorumlayici, yanitor::yanitor_kimligi);
     const int durum = calistir(yorumlayici);
     Tcl_DeleteInterp(yorumlayici);
     Tcl_Finalize();

@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #endif
 
-#include "gui/dialog_language.h"
-#include "gui/identity.h"
-#include "gui/tcl_call.h"
+#include "tk/dialog_language.h"
+#include "tk/identity.h"
+#include "tk/tcl_call.h"
 #include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/parse.h"
@@ -38,7 +38,7 @@ class ChatBotGUITest : public test::GeciciKlasor {
     void yorumlayiciyi_kur() {
         // The entry point's start-up, step by step.
         tcl_ = Tcl_CreateInterp();
-        kimligi_hazirla(tcl_);
+        kimligi_hazirla(tcl_, yanitor_kimligi);
         ASSERT_EQ(Tcl_Init(tcl_), TCL_OK) << Tcl_GetStringResult(tcl_);
         ASSERT_EQ(Tk_Init(tcl_), TCL_OK) << Tcl_GetStringResult(tcl_);
         kimligi_ayarla(tcl_);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "gui/tcl_call.h"
+#include "tk/tcl_call.h"
 #include "knowledge/entries.h"
 #include "knowledge/file.h"
 #include "knowledge/knowledge_base.h"

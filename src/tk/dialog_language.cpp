@@ -1,7 +1,7 @@
-#include "gui/dialog_language.h"
+#include "tk/dialog_language.h"
 
-#include "gui/resources.h"
-#include "gui/tcl_call.h"
+#include "tk/resources.h"
+#include "tk/tcl_call.h"
 
 #include <string>
 #include <vector>

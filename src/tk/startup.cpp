@@ -1,10 +1,11 @@
-#include "gui/startup.h"
+#include "tk/startup.h"
 
 #include <iostream>
 #include <string>
 #include <utility>
 
-#include "gui/tcl_call.h"
+#include "tk/identity.h"
+#include "tk/tcl_call.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -61,7 +62,7 @@ void baslatma_hatasi(Tcl_Interp* yorumlayici, std::string_view neden,
         }
         // Tk is down, or its dialog is (its scripts are missing).
 #ifdef _WIN32
-        MessageBoxW(nullptr, genis(mesaj).c_str(), genis(hata_basligi).c_str(),
+        MessageBoxW(nullptr, genis(mesaj).c_str(), genis(program_kimligi().hata_basligi).c_str(),
                     MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 #endif
     } catch (const std::exception& e) {

@@ -1,7 +1,9 @@
-#include "gui/tcl_call.h"
+#include "tk/tcl_call.h"
 
 #include <iostream>
 #include <vector>
+
+#include "tk/identity.h"
 
 // Last: its X11 headers define macros such as Bool.
 #include <tk.h>
@@ -125,7 +127,7 @@ bool hata_penceresi(Tcl_Interp* yorumlayici, std::string_view ust,
                     std::string_view mesaj) noexcept {
     try {
         tcl_cagir(yorumlayici, {"tk_messageBox", "-parent", ust, "-icon", "error", "-type", "ok",
-                                "-title", hata_basligi, "-message", mesaj});
+                                "-title", program_kimligi().hata_basligi, "-message", mesaj});
         return true;
     } catch (const std::exception& e) {
         std::cerr << "yanitor: " << e.what() << '\n';

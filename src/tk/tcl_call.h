@@ -69,11 +69,8 @@ std::string tcl_cagir_metin(Tcl_Interp* yorumlayici, std::initializer_list<Kelim
 // up and once the main window has been destroyed. Leaves the result empty.
 bool tk_duruyor(Tcl_Interp* yorumlayici);
 
-// The title of every error dialog.
-inline constexpr const char* hata_basligi = "Yanitor v2: Hata";
-
-// An error dialog over `ust` (a window path); false when Tk could not show
-// it. Never throws.
+// An error dialog over `ust` (a window path), titled as the program's
+// identity says; false when Tk could not show it. Never throws.
 bool hata_penceresi(Tcl_Interp* yorumlayici, std::string_view ust, std::string_view mesaj) noexcept;
 
 }  // namespace yanitor
