@@ -25,6 +25,11 @@
 #include "pencere.h"
 #include "temp_dir.h"
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace yanitor {
 namespace {
 
@@ -724,6 +729,63 @@ TEST_F(DegisiklikTest, RandomChangesFromTwoWindowsWithTeachingsAndHandEditsMatch
         EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
     }
 }
+
+#ifndef _WIN32
+// Two Bilgi Tabanı windows in two processes, each adding entries and undoing
+// every other addition at once, take turns through the lock: what each kept
+// is there, once, in its order.
+TEST_F(DegisiklikTest, TwoProcessesChangingAtOnceLoseNothing) {
+    veritabanini_yukle();
+    constexpr int her_biri = 16;
+    // Both start when the pipe is closed, so that their rewrites overlap.
+    int baslama[2];
+    ASSERT_EQ(pipe(baslama), 0);
+    std::vector<pid_t> cocuklar;
+    for (const char* ad : {"a", "b"}) {
+        const pid_t cocuk = fork();
+        ASSERT_GE(cocuk, 0);
+        if (cocuk == 0) {
+            close(baslama[1]);
+            char bayt;
+            while (read(baslama[0], &bayt, 1) < 0) {
+            }
+            int durum = 0;
+            try {
+                BilgiPenceresi pencere;
+                for (int i = 0; i < her_biri; ++i) {
+                    const KaydedilenDegisiklik k =
+                        pencere.kaydet(Degisiklik::ekleme(ad + std::to_string(i), "c"));
+                    if (i % 2) pencere.kaydet(k.yapilan.tersi());
+                }
+            } catch (...) {
+                durum = 1;
+            }
+            _exit(durum);
+        }
+        cocuklar.push_back(cocuk);
+    }
+    close(baslama[0]);
+    close(baslama[1]);
+    for (const pid_t cocuk : cocuklar) {
+        int durum = 0;
+        ASSERT_EQ(waitpid(cocuk, &durum, 0), cocuk);
+        EXPECT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 0) << "a window failed";
+    }
+    const std::vector<std::string> sorular = test::diskteki_sorular();
+    ASSERT_EQ(sorular.size(), std::size_t{her_biri});
+    for (const char ad : {'a', 'b'}) {
+        int sonraki = 0;
+        for (const std::string& soru : sorular) {
+            if (soru[0] == ad) {
+                EXPECT_EQ(soru, ad + std::to_string(sonraki));
+                sonraki += 2;
+            }
+        }
+        EXPECT_EQ(sonraki, her_biri) << ad;
+    }
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+}
+#endif
 
 }  // namespace
 }  // namespace yanitor

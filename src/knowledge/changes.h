@@ -49,7 +49,10 @@ class Degisiklik {
 
     // The change that undoes this one, made where this one landed: a
     // correction back, the removal of an added entry, the removed entry put
-    // back whole at its place.
+    // back whole at its place. Meant for a change as it was made
+    // (KaydedilenDegisiklik::yapilan); an addition not made yet has no place,
+    // and its inverse removes the first entry that holds its question and
+    // answer.
     Degisiklik tersi() const;
 
     DegisiklikTuru tur() const { return tur_; }
