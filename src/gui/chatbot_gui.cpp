@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <iostream>
 
-#include "tk/tcl_call.h"
 #include "knowledge/entries.h"
 #include "knowledge/file.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/lookup.h"
 #include "knowledge/question_list.h"
+#include "tk/tcl_call.h"
+#include "tk/window_command.h"
 
 // Last: its X11 headers define macros such as Bool.
 #include <tk.h>
@@ -21,21 +22,6 @@ constexpr const char* ogretme_alani = ".ogretme.alan";
 constexpr const char* ogretme_tamami = ".ogretme.dugmeler.tamam";
 constexpr const char* ogretme_metni = "::yanitor::ogretme_metni";
 constexpr const char* ogretme_onayi = "::yanitor::ogretme_onayi";
-
-// Runs a member as a Tcl command. No C++ exception may cross into Tcl: what
-// escapes a command ends it, as any failure inside a command does, and is
-// reported on stderr.
-template <void (ChatBotGUI::*Komut)()>
-int tcl_komutu(ClientData veri, Tcl_Interp*, int, Tcl_Obj* const[]) {
-    try {
-        (static_cast<ChatBotGUI*>(veri)->*Komut)();
-    } catch (const std::exception& e) {
-        std::cerr << "yanitor: " << e.what() << '\n';
-    } catch (...) {
-        std::cerr << "yanitor: unknown error\n";
-    }
-    return TCL_OK;
-}
 
 // The teaching dialog's buttons: "::yanitor::ogretmeyi_bitir 1" confirms,
 // "... 0" cancels. Either way the dialog goes, which ends its wait.
@@ -52,26 +38,6 @@ int ogretmeyi_bitir(ClientData, Tcl_Interp* tcl, int sayi, Tcl_Obj* const kelime
     }
     return TCL_OK;
 }
-
-// Destroys a window when it goes out of scope, however the scope is left.
-// Destroying a window that is already gone does nothing.
-class PencereBekcisi {
-  public:
-    PencereBekcisi(Tcl_Interp* tcl, std::string yol) : tcl_(tcl), yol_(std::move(yol)) {}
-    ~PencereBekcisi() {
-        try {
-            if (!Tcl_InterpDeleted(tcl_)) tcl_cagir(tcl_, {"destroy", yol_});
-        } catch (...) {
-            // The main window went first, and every window with it.
-        }
-    }
-    PencereBekcisi(const PencereBekcisi&) = delete;
-    PencereBekcisi& operator=(const PencereBekcisi&) = delete;
-
-  private:
-    Tcl_Interp* tcl_;
-    std::string yol_;
-};
 
 // Return or the keypad's Enter in the teaching dialog, on the window `%W`
 // that has the focus: a focused button is pressed, as Space does; from the
@@ -229,12 +195,12 @@ void ChatBotGUI::komutlari_sil() {
 void ChatBotGUI::komutlari_kaydet() {
     Tcl_Interp* tcl = yorumlayici();
     Tcl_CreateNamespace(tcl, "::yanitor", nullptr, nullptr);
-    Tcl_CreateObjCommand(tcl, "::yanitor::soru_sor", tcl_komutu<&ChatBotGUI::soru_sor>, this,
-                         nullptr);
-    Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_temizle",
-                         tcl_komutu<&ChatBotGUI::sohbeti_temizle>, this, nullptr);
-    Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_kaydet", tcl_komutu<&ChatBotGUI::sohbeti_kaydet>,
+    Tcl_CreateObjCommand(tcl, "::yanitor::soru_sor", uye_komutu<ChatBotGUI, &ChatBotGUI::soru_sor>,
                          this, nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_temizle",
+                         uye_komutu<ChatBotGUI, &ChatBotGUI::sohbeti_temizle>, this, nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::sohbeti_kaydet",
+                         uye_komutu<ChatBotGUI, &ChatBotGUI::sohbeti_kaydet>, this, nullptr);
     Tcl_CreateObjCommand(tcl, "::yanitor::ogretmeyi_bitir", ogretmeyi_bitir, nullptr, nullptr);
     Tcl_CreateObjCommand(tcl, "::yanitor::ogretmede_enter", ogretmede_enter, nullptr, nullptr);
     Tcl_CreateObjCommand(tcl, "::yanitor::ogretmeye_don", ogretmeye_don, nullptr, nullptr);

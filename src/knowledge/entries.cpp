@@ -28,13 +28,8 @@ const Deger& gerekli_sorular(const Deger& veritabani) {
     return gerekli_sorular(const_cast<Deger&>(veritabani));
 }
 
-// The first member named `ad`, as FindMember finds it, but without building
-// a name value for every entry: a turn looks up a million of them.
 const Deger& uye_metni(const Deger& kayit, std::string_view ad, rapidjson::SizeType sira) {
-    if (kayit.IsObject()) {
-        for (auto uye = kayit.MemberBegin(); uye != kayit.MemberEnd(); ++uye)
-            if (uye->name.IsString() && metin_gorunumu(uye->name) == ad) return uye->value;
-    }
+    if (const Deger* deger = uyesi(kayit, ad)) return *deger;
     throw BicimHatasi("veritabani.json: \"sorular\" dizisinin " + std::to_string(sira + 1) +
                       ". kaydında \"" + std::string(ad) + "\" yok");
 }
@@ -53,6 +48,16 @@ inline void onceden_getir(const Deger& sorular, rapidjson::SizeType i) {
 }
 
 }  // namespace
+
+// As FindMember finds it, but without building a name value for every
+// entry: a turn looks up a million of them.
+const Deger* uyesi(const Deger& kayit, std::string_view ad) {
+    if (kayit.IsObject()) {
+        for (auto uye = kayit.MemberBegin(); uye != kayit.MemberEnd(); ++uye)
+            if (uye->name.IsString() && metin_gorunumu(uye->name) == ad) return &uye->value;
+    }
+    return nullptr;
+}
 
 Deger* sorular_dizisi(Deger& belge) {
     if (!belge.IsObject()) return nullptr;

@@ -17,6 +17,10 @@ namespace yanitor {
 const Deger* sorular_dizisi(const Deger& belge);
 Deger* sorular_dizisi(Deger& belge);
 
+// The first member named `ad` of the object `kayit`, or null (also when
+// `kayit` is no object).
+const Deger* uyesi(const Deger& kayit, std::string_view ad);
+
 // Hands the `soru` of every entry to `al`, in order, as views into the
 // document.
 void sorulari_gez(const Belge& veritabani, const std::function<void(std::string_view)>& al);
