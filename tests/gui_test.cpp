@@ -12,43 +12,27 @@
 #include <sys/stat.h>
 #endif
 
-#include "tk/dialog_language.h"
-#include "tk/identity.h"
-#include "tk/tcl_call.h"
 #include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/parse.h"
 #include "temp_dir.h"
+#include "tk/dialog_language.h"
+#include "tk/identity.h"
+#include "tk/tcl_call.h"
+#include "tk_fixture.h"
 
 #include <tk.h>
 
 namespace yanitor {
 namespace {
 
-class ChatBotGUITest : public test::GeciciKlasor {
+class ChatBotGUITest : public test::TkTesti {
   protected:
-    static void SetUpTestSuite() { Tcl_FindExecutable(nullptr); }
+    ChatBotGUITest() : TkTesti(yanitor_kimligi) {}
 
-    void SetUp() override {
-        GeciciKlasor::SetUp();
-        yorumlayiciyi_kur();
-    }
-
-    // A fresh interpreter with Tk and the tests' helpers, in the same folder.
-    void yorumlayiciyi_kur() {
-        // The entry point's start-up, step by step.
-        tcl_ = Tcl_CreateInterp();
-        kimligi_hazirla(tcl_, yanitor_kimligi);
-        ASSERT_EQ(Tcl_Init(tcl_), TCL_OK) << Tcl_GetStringResult(tcl_);
-        ASSERT_EQ(Tk_Init(tcl_), TCL_OK) << Tcl_GetStringResult(tcl_);
-        kimligi_ayarla(tcl_);
-        tk_dialoglarini_turkcelestir(tcl_);
-        // The screen's scaling outlives an interpreter (Tk shares the display
-        // within the process): every test starts at the display's own.
-        static const std::string olcek = betik("tk scaling");
-        betik("tk scaling " + olcek);
-        // Tests' own helpers, in Tcl. A dialog answerer waits until the
-        // dialog is on screen, notes what it sees, then acts.
+    // A dialog answerer waits until the dialog is on screen, notes what it
+    // sees, then acts.
+    void yardimcilari_kur() override {
         betik(R"(
             proc ogretmeyi_yanitla {islem metin {deneme 0}} {
                 # Waits for the dialog to be mapped, but acts on it after 5 s
@@ -99,39 +83,15 @@ class ChatBotGUITest : public test::GeciciKlasor {
                     }
                 }
             }
-            set ::mesajlar {}
-            proc tk_messageBox {args} { lappend ::mesajlar [dict get $args -message]; return ok }
         )");
     }
 
-    void TearDown() override {
-        yorumlayiciyi_kapat();
-        GeciciKlasor::TearDown();
-    }
-    void yorumlayiciyi_kapat() {
-        pencere_.reset();
-        if (!Tcl_InterpDeleted(tcl_)) {
-            Tcl_Eval(tcl_, "catch {destroy .}");
-            Tcl_DeleteInterp(tcl_);
-        }
-    }
+    void pencereyi_kapat() override { pencere_.reset(); }
     // The program ended and started again in the same folder.
     void yeniden_baslat() {
         yorumlayiciyi_kapat();
         yorumlayiciyi_kur();
         baslat();
-    }
-
-    // Runs test-side Tcl; the program's own code never does this.
-    std::string betik(const std::string& kod) {
-        if (Tcl_Eval(tcl_, kod.c_str()) != TCL_OK) {
-            ADD_FAILURE() << "Tcl: " << Tcl_GetStringResult(tcl_) << "\nin: " << kod;
-            return {};
-        }
-        return utf8_metni(Tcl_GetObjResult(tcl_));
-    }
-    std::string cagir(std::initializer_list<Kelime> kelimeler) {
-        return tcl_cagir_metin(tcl_, kelimeler);
     }
 
     void baslat() {
@@ -157,11 +117,6 @@ class ChatBotGUITest : public test::GeciciKlasor {
         sor(soru);
     }
 
-    static std::string tam_ad(const std::string& yol) {
-        const std::u8string u8 =
-            (std::filesystem::current_path() / yol).lexically_normal().make_preferred().u8string();
-        return {u8.begin(), u8.end()};
-    }
     // The reason a message gives: Turkish from the program's table; on
     // Windows the system's own text, in the user's language.
     static std::string neden([[maybe_unused]] const std::string& turkce) {
@@ -180,7 +135,6 @@ class ChatBotGUITest : public test::GeciciKlasor {
         return var;
     }
 
-    Tcl_Interp* tcl_ = nullptr;
     std::unique_ptr<ChatBotGUI> pencere_;
 };
 
