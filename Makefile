@@ -41,7 +41,7 @@ deb: deps
 	cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DYANITOR_BUILD_TESTS=OFF \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_BAYRAK) CPPFLAGS) $$($(DEB_BAYRAK) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BAYRAK) LDFLAGS)" $(CMAKE_ARGS)
-	cmake --build $(BUILD)-deb -j$(JOBS) --target yanitor
+	cmake --build $(BUILD)-deb -j$(JOBS) --target yanitor yanitor-bilgi
 	rm -rf $(DEB_PAKET)
 	cd $(BUILD)-deb && cpack -B $(CURDIR)/$(DEB_PAKET)
 	mkdir -p dist && cp $(DEB_PAKET)/*.deb dist/

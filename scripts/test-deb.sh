@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a user meets it, on the current X display:
-# lintian finds no error; it installs with apt-get; its menu entry and
-# AppStream metadata validate; the menu entry's command brings the window up
-# with the knowledge base made in the user's data folder; and dpkg -r removes
-# every file the package installed and none of the user's. Needs root (sudo
+# lintian finds no error; it installs with apt-get; its two menu entries
+# (Yanitor, and Yanitor Bilgi Tabanı) and the AppStream metadata validate;
+# each menu entry's command brings its window up in the user's data folder,
+# with the knowledge base made there; and dpkg -r removes every file the
+# package installed and none of the user's. Needs root (sudo
 # otherwise). A yanitor installed before the run is packed up first and put
 # back afterwards.
 #   scripts/test-deb.sh DEB
@@ -56,57 +57,107 @@ fi
 yuklu || hata "not installed after apt-get install"
 dpkg -L yanitor >"$gecici/dosyalar"
 
-masaustu=$(grep -E '^/usr/share/applications/[^/]+\.desktop$' "$gecici/dosyalar") || hata "no menu entry installed"
+mapfile -t masaustuler < <(grep -E '^/usr/share/applications/[^/]+\.desktop$' "$gecici/dosyalar")
+[ "${#masaustuler[@]}" = 2 ] || hata "not two menu entries installed: ${masaustuler[*]}"
 metainfo=$(grep -E '^/usr/share/metainfo/[^/]+\.metainfo\.xml$' "$gecici/dosyalar") || hata "no AppStream metadata installed"
-desktop-file-validate "$masaustu" || hata "desktop-file-validate $masaustu"
+for m in "${masaustuler[@]}"; do
+  desktop-file-validate "$m" || hata "desktop-file-validate $m"
+done
 appstreamcli validate --no-net "$metainfo" >"$gecici/appstream.log" 2>&1 \
   || hata "appstreamcli validate $metainfo: $(cat "$gecici/appstream.log")"
 for simge in /usr/share/icons/hicolor/scalable/apps/yanitor.svg /usr/share/icons/hicolor/48x48/apps/yanitor.png \
-  /usr/share/man/man1/yanitor.1.gz /usr/bin/yanitor; do
+  /usr/share/man/man1/yanitor.1.gz /usr/share/man/man1/yanitor-bilgi.1.gz /usr/bin/yanitor /usr/bin/yanitor-bilgi; do
   grep -qxF "$simge" "$gecici/dosyalar" || hata "$simge not installed"
 done
 
-# The menu's command, as the desktop runs it: a path without quoting, the
-# only form this package writes for the /usr prefix.
-komut=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$masaustu")
-[[ "$komut" =~ ^/[A-Za-z0-9/._+-]+$ ]] || hata "unexpected Exec line '$komut'"
-[ -x "$komut" ] || hata "$komut is not an installed program"
+# A key of a menu entry's [Desktop Entry] group.
+#   anahtar DESKTOP_FILE KEY
+anahtar() { sed -n "/^\[Desktop Entry\]/,/^\[/s/^$2=//p" "$1"; }
+# Each program's entry is the one naming its window class, which the desktop
+# matches its windows by.
+masaustu="" bilgi_masaustu=""
+for m in "${masaustuler[@]}"; do
+  case "$(anahtar "$m" StartupWMClass)" in
+    Yanitor) masaustu=$m ;;
+    YanitorBilgi) bilgi_masaustu=$m ;;
+  esac
+done
+[ -n "$masaustu" ] || hata "no menu entry with StartupWMClass=Yanitor"
+[ -n "$bilgi_masaustu" ] || hata "no menu entry with StartupWMClass=YanitorBilgi"
+[ "$(anahtar "$bilgi_masaustu" Name)" = "Yanitor Bilgi Tabanı" ] || hata "$bilgi_masaustu is not named Yanitor Bilgi Tabanı"
+[ "$(anahtar "$bilgi_masaustu" Icon)" = yanitor ] || hata "$bilgi_masaustu does not show Yanitor's icon"
+# The AppStream component knows both programs and both entries.
+for oge in '<binary>yanitor</binary>' '<binary>yanitor-bilgi</binary>' \
+  "<launchable type=\"desktop-id\">$(basename "$masaustu")</launchable>" \
+  "<launchable type=\"desktop-id\">$(basename "$bilgi_masaustu")</launchable>"; do
+  grep -qF "$oge" "$metainfo" || hata "$metainfo has no $oge"
+done
 
-# Starts the menu's command from an unrelated folder with the environment
-# given (a home and perhaps XDG_DATA_HOME), and checks that the window comes
-# up, that the knowledge base is made in DATA_FOLDER and nowhere else, and
-# that closing the window ends it normally.
-#   menuden_baslat DATA_FOLDER ENV...
+# The menu's commands, as the desktop runs them: the launcher's path without
+# quoting, the only form this package writes for the /usr prefix; Yanitor's
+# alone, Bilgi Tabanı's naming the program.
+yanitor_exec=$(anahtar "$masaustu" Exec)
+bilgi_exec=$(anahtar "$bilgi_masaustu" Exec)
+[[ "$yanitor_exec" =~ ^/[A-Za-z0-9/._+-]+$ ]] || hata "unexpected Exec line '$yanitor_exec'"
+[ "$bilgi_exec" = "$yanitor_exec yanitor-bilgi" ] || hata "unexpected Exec line '$bilgi_exec' in $bilgi_masaustu"
+[ -x "$yanitor_exec" ] || hata "$yanitor_exec is not an installed program"
+
+# Starts PROGRAM's menu command (yanitor or bilgi) from an unrelated folder
+# with the environment given (a home and perhaps XDG_DATA_HOME), and checks
+# that its window comes up with the program's title and window class, that
+# it runs in DATA_FOLDER, that the knowledge base is made there (or kept as
+# it was) and nowhere else, and that closing the window ends it normally.
+#   menuden_baslat PROGRAM DATA_FOLDER ENV...
 menuden_baslat() {
-  local klasor=$1 w="" durum=0
-  shift
+  local program=$1 klasor=$2 w="" durum=0 baslik sinif komut
+  shift 2
+  case "$program" in
+    yanitor) baslik='Yanitor v2' sinif=Yanitor komut=("$yanitor_exec") ;;
+    bilgi) baslik='Yanitor Bilgi Tabanı' sinif=YanitorBilgi komut=("$yanitor_exec" yanitor-bilgi) ;;
+  esac
   mkdir -p "$gecici/baska"
-  (cd "$gecici/baska" && exec env -u XDG_DATA_HOME "$@" "$komut") >"$gecici/yanitor.log" 2>&1 &
+  (cd "$gecici/baska" && exec env -u XDG_DATA_HOME "$@" "${komut[@]}") >"$gecici/yanitor.log" 2>&1 &
   pid=$!
-  w=$(ana_pencereyi_bekle "$pid" 150) || hata "no window titled 'Yanitor v2' ($(cat "$gecici/yanitor.log"))"
+  w=$(pencereyi_bekle "$pid" 150 "$baslik") || hata "no window titled '$baslik' ($(cat "$gecici/yanitor.log"))"
+  # The launcher and env exec the program, so the process started is it.
+  [ "$(readlink -f "/proc/$pid/cwd")" = "$(realpath "$klasor")" ] \
+    || hata "$baslik runs in $(readlink -f "/proc/$pid/cwd"), not in $klasor"
+  xprop -id "$w" WM_CLASS | grep -qF "\"$sinif\"" || hata "window class is not $sinif: $(xprop -id "$w" WM_CLASS)"
   dosyayi_bekle "$klasor/veritabani.json" || true
   [ "$(cat "$klasor/veritabani.json" 2>/dev/null)" = "$(printf '{\n  "sorular": []\n}')" ] \
     || hata "no initial veritabani.json in $klasor"
   [ -z "$(ls -A "$gecici/baska")" ] || hata "files made in the folder it was started from: $(ls -A "$gecici/baska")"
   wmctrl -i -c "$w"
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && hata "still running after the window was closed"
+  kill -0 "$pid" 2>/dev/null && hata "$baslik still running after the window was closed"
   wait "$pid" || durum=$?
   pid=""
-  [ "$durum" = 0 ] || hata "exit status $durum ($(cat "$gecici/yanitor.log"))"
+  [ "$durum" = 0 ] || hata "$baslik: exit status $durum ($(cat "$gecici/yanitor.log"))"
 }
 
-# Without XDG_DATA_HOME: ~/.local/share/yanitor, made with its parents.
+# Without XDG_DATA_HOME: ~/.local/share/yanitor, made with its parents; Bilgi
+# Tabanı's entry then starts in the same folder, on the same file.
 ev="$gecici/ev"
 mkdir -p "$ev"
-menuden_baslat "$ev/.local/share/yanitor" HOME="$ev"
+menuden_baslat yanitor "$ev/.local/share/yanitor" HOME="$ev"
 [ "$(stat -c %a "$ev/.local/share/yanitor")" = 700 ] || hata "the data folder is open to others"
+menuden_baslat bilgi "$ev/.local/share/yanitor" HOME="$ev"
 # With XDG_DATA_HOME, a name that a shell would take apart if unquoted.
 veri="$gecici/veri klasörü \$HOME 'x' \"y\" *"
-menuden_baslat "$veri/yanitor" HOME="$ev" XDG_DATA_HOME="$veri"
+menuden_baslat yanitor "$veri/yanitor" HOME="$ev" XDG_DATA_HOME="$veri"
+menuden_baslat bilgi "$veri/yanitor" HOME="$ev" XDG_DATA_HOME="$veri"
 # A relative XDG_DATA_HOME is not a valid one, and is ignored.
 rm -rf "$ev/.local"
-menuden_baslat "$ev/.local/share/yanitor" HOME="$ev" XDG_DATA_HOME=goreli
+menuden_baslat yanitor "$ev/.local/share/yanitor" HOME="$ev" XDG_DATA_HOME=goreli
+# Bilgi Tabanı started first makes the data folder itself, as Yanitor does.
+bilgi_ev="$gecici/bilgi ev"
+mkdir -p "$bilgi_ev"
+menuden_baslat bilgi "$bilgi_ev/.local/share/yanitor" HOME="$bilgi_ev"
+[ "$(stat -c %a "$bilgi_ev/.local/share/yanitor")" = 700 ] || hata "Bilgi Tabanı's data folder is open to others"
+# The launcher starts nothing it does not know.
+durum=0
+env HOME="$bilgi_ev" "$yanitor_exec" baska-program >"$gecici/bilinmeyen.log" 2>&1 || durum=$?
+[ "$durum" = 2 ] || hata "the launcher given an unknown program: exit status $durum, expected 2"
 
 dpkg_calistir -r yanitor || hata "dpkg -r yanitor"
 yuklu && hata "still installed after dpkg -r"
@@ -117,7 +168,12 @@ while read -r yol; do
   [ -d "$yol" ] || hata "$yol left behind by dpkg -r"
   dpkg-query -S "$yol" >/dev/null 2>&1 || [ -n "$(ls -A "$yol")" ] || hata "empty folder $yol left behind"
 done <"$gecici/dosyalar"
-for dosya in "$ev/.local/share/yanitor/veritabani.json" "$veri/yanitor/veritabani.json"; do
+for yol in /usr/bin/yanitor /usr/bin/yanitor-bilgi /usr/share/man/man1/yanitor-bilgi.1.gz \
+  "$masaustu" "$bilgi_masaustu" "$metainfo" "$yanitor_exec"; do
+  [ -e "$yol" ] && hata "$yol left behind by dpkg -r"
+done
+for dosya in "$ev/.local/share/yanitor/veritabani.json" "$veri/yanitor/veritabani.json" \
+  "$bilgi_ev/.local/share/yanitor/veritabani.json"; do
   [ -f "$dosya" ] || hata "dpkg -r removed the user's $dosya"
 done
-echo "ok: deb ($(basename "$deb"): lintian, install, menu entry, removal)"
+echo "ok: deb ($(basename "$deb"): lintian, install, both menu entries, removal)"
