@@ -1,6 +1,6 @@
-// Who a program is to the desktop: the application name and window class
-// ("Yanitor", "YanitorBilgi": what a taskbar or window list shows instead of
-// "Tk"), the title of its error dialogs, and the program's own icon on every
+// Who a program is to the desktop: the application name ("Yanitor",
+// "YanitorBilgi") and the window class Tk makes of it ("Yanitor",
+// "Yanitorbilgi": what a taskbar or window list shows instead of "Tk"), the title of its error dialogs, and the program's own icon on every
 // window. One identity a process, chosen by its entry point.
 #pragma once
 

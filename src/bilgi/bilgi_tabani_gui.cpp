@@ -1,0 +1,435 @@
+#include "bilgi/bilgi_tabani_gui.h"
+
+#include <iostream>
+
+#include "knowledge/entries.h"
+#include "knowledge/utf8.h"
+#include "tk/tcl_call.h"
+#include "tk/window_command.h"
+
+// Last: its X11 headers define macros such as Bool.
+#include <tk.h>
+
+namespace yanitor {
+namespace {
+
+constexpr const char* aranan_degiskeni = "::yanitor_bilgi::aranan";
+constexpr const char* yol_degiskeni = "::yanitor_bilgi::yol";
+constexpr const char* duzenleme_yolu = ".duzenle";
+constexpr const char* duzenleme_sorusu = ".duzenle.soru";
+constexpr const char* duzenleme_cevabi = ".duzenle.cevap";
+constexpr const char* pencere_basligi = "Yanitor Bilgi Tabanı";
+
+// A text as one line of a list cell: line breaks and tabs shown as one
+// mark, and a long text cut, since a row is one line high.
+std::string hucre(std::string_view metin) {
+    constexpr std::size_t en_cok = 300;
+    std::string sonuc;
+    std::size_t karakter = 0;
+    for (std::size_t i = 0; i < metin.size();) {
+        if (++karakter > en_cok) {
+            sonuc += "…";
+            break;
+        }
+        const std::size_t bas = i;
+        const char32_t kod = siradaki_kod_noktasi(metin, i);
+        if (kod == U'\n') {
+            sonuc += " ↵ ";
+        } else if (kod == U'\r' || kod == U'\t') {
+            sonuc += ' ';
+        } else {
+            sonuc.append(metin.substr(bas, i - bas));
+        }
+    }
+    return sonuc;
+}
+
+// Built by appending: GCC 12 warns falsely about a literal + a temporary.
+std::string onekli(std::string_view onek, const std::string& metin) {
+    std::string sonuc(onek);
+    sonuc += metin;
+    return sonuc;
+}
+std::string kayit_kimligi(std::size_t sira) { return onekli("k", std::to_string(sira)); }
+
+}  // namespace
+
+BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
+    : tcl_(Tk_Interp(ana_pencere)), root(Tk_PathName(ana_pencere)) {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::string& kok = root;
+    const auto alt = [&](const char* ad) { return (kok == "." ? "." : kok + ".") + ad; };
+
+    tcl_cagir(tcl, {"wm", "title", kok, pencere_basligi});
+    tcl_cagir(tcl, {"wm", "geometry", kok, "900x600"});
+    tcl_cagir(tcl, {"wm", "minsize", kok, "500", "300"});
+
+    veritabani = veritabanini_yukle(dosya_durumu);
+
+    const std::string ust = alt("ust"), orta = alt("orta"), alt_dugmeler = alt("dugmeler");
+    arama_alani = ust + ".alan";
+    icinde_dugmesi = ust + ".icinde";
+    benzeyen_dugmesi = ust + ".benzeyen";
+    liste = orta + ".liste";
+    const std::string kaydirma = orta + ".kaydirma";
+    ekle_dugmesi = alt_dugmeler + ".ekle";
+    duzelt_dugmesi = alt_dugmeler + ".duzelt";
+    sil_dugmesi = alt_dugmeler + ".sil";
+    geri_al_dugmesi = alt_dugmeler + ".geri_al";
+    durum_satiri = alt("durum");
+
+    // Application commands, registered here and nowhere else.
+    komutlari_kaydet();
+    try {
+        Tcl_SetVar2(tcl, aranan_degiskeni, nullptr, "", TCL_GLOBAL_ONLY);
+        Tcl_SetVar2(tcl, yol_degiskeni, nullptr, "icinde", TCL_GLOBAL_ONLY);
+
+        tcl_cagir(tcl, {"ttk::frame", ust, "-padding", "8 8 8 4"});
+        tcl_cagir(tcl, {"ttk::label", ust + ".etiket", "-text", "Ara:"});
+        tcl_cagir(tcl, {"ttk::entry", arama_alani, "-textvariable", aranan_degiskeni});
+        for (const auto& [dugme, metin, deger] :
+             {std::tuple{icinde_dugmesi, "İçinde geçen", "icinde"},
+              std::tuple{benzeyen_dugmesi, "Benzeyen", "benzeyen"}})
+            tcl_cagir(tcl, {"ttk::radiobutton", dugme, "-text", metin, "-value", deger, "-variable",
+                            yol_degiskeni, "-command", "::yanitor_bilgi::ara"});
+        tcl_cagir(tcl, {"pack", ust + ".etiket", "-side", "left"});
+        tcl_cagir(tcl, {"pack", arama_alani, "-side", "left", "-fill", "x", "-expand", "1", "-padx",
+                        "6"});
+        tcl_cagir(tcl, {"pack", icinde_dugmesi, benzeyen_dugmesi, "-side", "left", "-padx", "4"});
+        tcl_cagir(tcl, {"pack", ust, "-side", "top", "-fill", "x"});
+
+        tcl_cagir(tcl, {"ttk::frame", alt_dugmeler, "-padding", "8 4"});
+        const std::pair<const std::string*, const char*> dugmeler[] = {
+            {&ekle_dugmesi, "Ekle"},
+            {&duzelt_dugmesi, "Düzelt"},
+            {&sil_dugmesi, "Sil"},
+            {&geri_al_dugmesi, "Geri Al"}};
+        const char* komutlar[] = {"::yanitor_bilgi::ekle", "::yanitor_bilgi::duzelt",
+                                  "::yanitor_bilgi::sil", "::yanitor_bilgi::geri_al"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            tcl_cagir(tcl, {"ttk::button", *dugmeler[i].first, "-text", dugmeler[i].second,
+                            "-command", komutlar[i]});
+            tcl_cagir(tcl, {"pack", *dugmeler[i].first, "-side", "left", "-padx", "4"});
+        }
+        tcl_cagir(tcl, {"ttk::label", durum_satiri, "-padding", "8 2 8 8"});
+        tcl_cagir(tcl, {"pack", durum_satiri, "-side", "bottom", "-fill", "x"});
+        tcl_cagir(tcl, {"pack", alt_dugmeler, "-side", "bottom", "-fill", "x"});
+
+        // The list holds only the rows shown, never a row per entry.
+        tcl_cagir(tcl, {"ttk::frame", orta, "-padding", "8 0"});
+        tcl_cagir(tcl, {"ttk::treeview", liste, "-show", "headings", "-selectmode", "browse",
+                        "-columns", "sira benzerlik soru cevap cevaplayan", "-yscrollcommand",
+                        tcl_listesi({kaydirma, "set"})});
+        tcl_cagir(tcl, {"ttk::scrollbar", kaydirma, "-orient", "vertical", "-command",
+                        tcl_listesi({liste, "yview"})});
+        const std::tuple<const char*, const char*, const char*, const char*> sutunlar[] = {
+            {"sira", "#", "70", "0"},
+            {"benzerlik", "Benzerlik", "80", "0"},
+            {"soru", "Soru", "300", "1"},
+            {"cevap", "Cevap", "320", "1"},
+            {"cevaplayan", "Cevaplayan", "90", "0"}};
+        for (const auto& [ad, baslik, genislik, esner] : sutunlar) {
+            tcl_cagir(tcl, {liste, "heading", ad, "-text", baslik, "-anchor", "w"});
+            tcl_cagir(tcl, {liste, "column", ad, "-width", genislik, "-stretch", esner});
+        }
+        // Entries that can never answer, since an earlier one has exactly
+        // the same question.
+        tcl_cagir(tcl, {liste, "tag", "configure", "golgede", "-foreground", "#8a8a8a"});
+        tcl_cagir(tcl, {"pack", kaydirma, "-side", "right", "-fill", "y"});
+        tcl_cagir(tcl, {"pack", liste, "-side", "left", "-fill", "both", "-expand", "1"});
+        tcl_cagir(tcl, {"pack", orta, "-side", "top", "-fill", "both", "-expand", "1"});
+
+        for (const char* tus : {"<Double-1>", "<Return>", "<KP_Enter>"})
+            tcl_cagir(tcl, {"bind", liste, tus, "::yanitor_bilgi::duzelt"});
+        tcl_cagir(tcl, {"bind", liste, "<Delete>", "::yanitor_bilgi::sil"});
+        for (const char* tus : {"<Control-z>", "<Control-Z>"})
+            tcl_cagir(tcl, {"bind", kok, tus, "::yanitor_bilgi::geri_al"});
+        // Back in this window: what another window saved meanwhile is shown.
+        tcl_cagir(tcl, {"bind", kok, "<FocusIn>", "::yanitor_bilgi::disaridan_degistiyse"});
+        // Every change of the field searches again, typed or pasted.
+        tcl_cagir(tcl,
+                  {"trace", "add", "variable", aranan_degiskeni, "write", "::yanitor_bilgi::ara"});
+
+        belge_degisti();
+        tcl_cagir(tcl, {"focus", arama_alani});
+    } catch (...) {
+        komutlari_sil();  // they point at this object, which is not going to exist
+        throw;
+    }
+}
+
+BilgiTabaniGUI::~BilgiTabaniGUI() { komutlari_sil(); }
+
+void BilgiTabaniGUI::komutlari_kaydet() {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::pair<const char*, Tcl_ObjCmdProc*> komutlar[] = {
+        {"::yanitor_bilgi::ara", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::ara>},
+        {"::yanitor_bilgi::duzelt", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::duzelt>},
+        {"::yanitor_bilgi::ekle", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::ekle>},
+        {"::yanitor_bilgi::sil", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::sil>},
+        {"::yanitor_bilgi::geri_al", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::geri_al>},
+        {"::yanitor_bilgi::kaydet", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::kaydet>},
+        {"::yanitor_bilgi::disaridan_degistiyse",
+         uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::disaridan_degistiyse>},
+    };
+    for (const auto& [ad, komut] : komutlar) Tcl_CreateObjCommand(tcl, ad, komut, this, nullptr);
+}
+
+void BilgiTabaniGUI::komutlari_sil() {
+    if (Tcl_InterpDeleted(tcl_)) return;
+    Tcl_Eval(tcl_, "catch {namespace delete ::yanitor_bilgi}");
+    Tcl_ResetResult(tcl_);
+}
+
+// --- The list ---
+
+void BilgiTabaniGUI::belge_degisti() {
+    dizin_.reset();
+    bicim_hatasi_.clear();
+    try {
+        dizin_.emplace(veritabani);
+    } catch (const BicimHatasi& e) {
+        bicim_hatasi_ = e.what();
+    }
+    listeyi_goster();
+}
+
+void BilgiTabaniGUI::disaridan_degistiyse() {
+    if (!pencere_acik_) yeniden_oku();
+}
+
+void BilgiTabaniGUI::yeniden_oku() {
+    try {
+        if (degistiyse_yeniden_oku(veritabani, dosya_durumu)) belge_degisti();
+    } catch (const VeritabaniHatasi& e) {
+        // Half saved elsewhere, say: the list stays as it is until it reads.
+        std::cerr << "yanitor-bilgi: " << e.what() << '\n';
+    }
+}
+
+void BilgiTabaniGUI::ara() { listeyi_goster(); }
+
+void BilgiTabaniGUI::listeyi_goster() {
+    Tcl_Interp* tcl = yorumlayici();
+    const Tcl_Obj* aranan_nesnesi = Tcl_GetVar2Ex(tcl, aranan_degiskeni, nullptr, TCL_GLOBAL_ONLY);
+    const std::string aranan =
+        aranan_nesnesi ? utf8_metni(const_cast<Tcl_Obj*>(aranan_nesnesi)) : std::string();
+    const bool benzeyen =
+        tcl_cagir_metin(tcl, {"set", yol_degiskeni}) == "benzeyen" && !aranan.empty();
+    const Deger* sorular = sorular_dizisi(veritabani);
+    const std::size_t toplam_kayit = sorular && sorular->IsArray() ? sorular->Size() : 0;
+
+    std::vector<std::size_t> satirlar;
+    std::vector<double> oranlar;
+    std::size_t bulunan = 0;
+    if (!dizin_) {
+        // Nothing to list, and why.
+    } else if (benzeyen) {
+        for (const Benzeyen& b : dizin_->benzeyenler(aranan, en_cok_benzeyen)) {
+            satirlar.push_back(b.sira);
+            oranlar.push_back(b.oran);
+        }
+        bulunan = satirlar.size();
+    } else {
+        IcindeGecenler sonuc = dizin_->icinde_gecenler(aranan, en_cok_satir);
+        satirlar = std::move(sonuc.siralar);
+        bulunan = sonuc.toplam;
+    }
+
+    tcl_cagir(tcl, {liste, "delete", tcl_cagir(tcl, {liste, "children", ""})});
+    tcl_cagir(tcl,
+              {liste, "configure", "-displaycolumns",
+               benzeyen ? "sira benzerlik soru cevap cevaplayan" : "sira soru cevap cevaplayan"});
+    for (std::size_t k = 0; k < satirlar.size(); ++k) {
+        const std::size_t sira = satirlar[k];
+        const Deger& kayit = (*sorular)[static_cast<rapidjson::SizeType>(sira)];
+        const Deger* soru = uyesi(kayit, "soru");
+        const Deger* cevap = uyesi(kayit, "cevap");
+        const std::optional<std::size_t> golge = dizin_->golgeleyen(sira);
+        const std::string degerler = utf8_metni(
+            tcl_listesi({turkce_sayi(sira + 1), benzeyen ? yuzde(oranlar[k]) : std::string(),
+                         hucre(soru ? cevap_metni(*soru) : std::string()),
+                         hucre(cevap ? cevap_metni(*cevap) : std::string()),
+                         golge ? onekli("#", turkce_sayi(*golge + 1)) : std::string()})
+                .get());
+        tcl_cagir(tcl, {liste, "insert", "", "end", "-id", kayit_kimligi(sira), "-values", degerler,
+                        "-tags", golge ? "golgede" : ""});
+    }
+
+    std::string durum;
+    if (!dizin_) {
+        durum = bicim_hatasi_;
+    } else if (benzeyen) {
+        durum = turkce_sayi(toplam_kayit) + " kayıttan en benzer " + turkce_sayi(bulunan) +
+                " kayıt gösteriliyor";
+    } else if (bulunan > satirlar.size()) {
+        durum = turkce_sayi(bulunan) + (aranan.empty() ? " kayıttan " : " bulunan kayıttan ") +
+                turkce_sayi(satirlar.size()) + "'i gösteriliyor";
+    } else {
+        durum = turkce_sayi(bulunan) + (aranan.empty() ? " kayıt" : " kayıt bulundu");
+    }
+    tcl_cagir(tcl, {durum_satiri, "configure", "-text", durum});
+}
+
+std::optional<std::size_t> BilgiTabaniGUI::secili_kayit() {
+    const std::string secili = tcl_cagir_metin(yorumlayici(), {liste, "selection"});
+    if (secili.size() < 2 || secili[0] != 'k') return std::nullopt;
+    try {
+        return static_cast<std::size_t>(std::stoull(secili.substr(1)));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// --- Changing the knowledge ---
+
+// A failed save leaves the document as it was read: the file did not change
+// by this window, and a change made elsewhere is found by the next save.
+BilgiTabaniGUI::Sonuc BilgiTabaniGUI::degisikligi_yap(const Degisiklik& degisiklik) {
+    Tcl_Interp* tcl = yorumlayici();
+    std::optional<std::size_t> yer;
+    try {
+        KaydedilenDegisiklik kaydedilen = degisikligi_kaydet(veritabani, dosya_durumu, degisiklik);
+        yer = kaydedilen.yapilan.sira();
+        yapilanlar_.push_back(std::move(kaydedilen.yapilan));
+    } catch (const GuvencesizDegisiklik& e) {
+        // In the file, but not sure to survive a power loss: said, and kept.
+        yer = e.yapilan.sira();
+        yapilanlar_.push_back(e.yapilan);
+        hata_penceresi(tcl, root, e.what());
+    } catch (const KayitDegismis& e) {
+        hata_penceresi(tcl, root, e.what());
+        yeniden_oku();
+        return Sonuc::kayit_degismis;
+    } catch (const VeritabaniHatasi& e) {
+        std::cerr << "yanitor-bilgi: " << e.what() << '\n';
+        hata_penceresi(tcl, root, e.what());
+        return Sonuc::yapilamadi;
+    }
+    belge_degisti();
+    const Deger* sorular = sorular_dizisi(veritabani);
+    if (!yer && sorular && sorular->Size() > 0) yer = sorular->Size() - 1;
+    if (yer) {
+        const std::string kimlik = kayit_kimligi(*yer);
+        if (tcl_cagir_metin(tcl, {liste, "exists", kimlik}) == "1") {
+            tcl_cagir(tcl, {liste, "selection", "set", kimlik});
+            tcl_cagir(tcl, {liste, "focus", kimlik});
+            tcl_cagir(tcl, {liste, "see", kimlik});
+        }
+    }
+    return Sonuc::yapildi;
+}
+
+void BilgiTabaniGUI::duzelt() {
+    if (const std::optional<std::size_t> sira = secili_kayit()) duzenleme_penceresi(sira);
+}
+
+void BilgiTabaniGUI::ekle() { duzenleme_penceresi(std::nullopt); }
+
+void BilgiTabaniGUI::sil() {
+    const std::optional<std::size_t> sira = secili_kayit();
+    const Deger* sorular = sorular_dizisi(veritabani);
+    if (!sira || !sorular || *sira >= sorular->Size()) return;
+    const Deger& kayit = (*sorular)[static_cast<rapidjson::SizeType>(*sira)];
+    const Deger* soru = uyesi(kayit, "soru");
+    const std::string metin =
+        "Bu kayıt silinsin mi?\n\n«" + (soru ? cevap_metni(*soru) : std::string()) + "»";
+    const std::string cevap = tcl_cagir_metin(
+        yorumlayici(),
+        {"tk_dialog", ".sil_onayi", "Kaydı Sil", metin, "question", "1", "Sil", "Vazgeç"});
+    if (cevap != "0") return;
+    degisikligi_yap(Degisiklik::silme(veritabani, *sira));
+}
+
+// Undoing is a change like any other, saved the same way; it is not itself
+// undone. One that failed to save stays, to be tried again.
+void BilgiTabaniGUI::geri_al() {
+    if (yapilanlar_.empty()) return;
+    const Degisiklik son = yapilanlar_.back();
+    yapilanlar_.pop_back();
+    const std::size_t kalan = yapilanlar_.size();
+    const Sonuc sonuc = degisikligi_yap(son.tersi());
+    while (yapilanlar_.size() > kalan) yapilanlar_.pop_back();
+    if (sonuc == Sonuc::yapilamadi) yapilanlar_.push_back(son);
+}
+
+// The dialog in which an entry is corrected or a new one written: modal over
+// the list, with the question on one line and the answer on several.
+void BilgiTabaniGUI::duzenleme_penceresi(std::optional<std::size_t> sira) {
+    Tcl_Interp* tcl = yorumlayici();
+    const Deger* sorular = sorular_dizisi(veritabani);
+    if (sira && (!sorular || *sira >= sorular->Size())) return;
+    const std::string w = duzenleme_yolu;
+    duzenlenen_ = sira;
+    pencere_acik_ = true;
+    struct Kapaninca {
+        bool& acik;
+        ~Kapaninca() { acik = false; }
+    } kapaninca{pencere_acik_};
+
+    tcl_cagir(tcl, {"toplevel", w});
+    const PencereBekcisi bekci(tcl, w);
+    tcl_cagir(tcl, {"wm", "withdraw", w});
+    tcl_cagir(tcl, {"wm", "title", w, sira ? "Kaydı Düzelt" : "Yeni Kayıt"});
+    tcl_cagir(tcl, {"wm", "transient", w, root});
+    tcl_cagir(tcl, {"ttk::frame", w + ".ic", "-padding", "10"});
+    const std::string ic = w + ".ic";
+    tcl_cagir(tcl, {"ttk::label", ic + ".soru_etiketi", "-text", "Soru:"});
+    tcl_cagir(tcl, {"ttk::entry", duzenleme_sorusu, "-width", "60"});
+    tcl_cagir(tcl, {"ttk::label", ic + ".cevap_etiketi", "-text", "Cevap:"});
+    tcl_cagir(tcl, {"text", duzenleme_cevabi, "-width", "60", "-height", "8", "-wrap", "word",
+                    "-undo", "1"});
+    tcl_cagir(tcl, {"ttk::frame", ic + ".dugmeler"});
+    tcl_cagir(tcl, {"ttk::button", ic + ".dugmeler.kaydet", "-text", "Kaydet", "-default", "active",
+                    "-command", "::yanitor_bilgi::kaydet"});
+    tcl_cagir(tcl, {"ttk::button", ic + ".dugmeler.vazgec", "-text", "Vazgeç", "-command",
+                    tcl_listesi({"destroy", w})});
+    tcl_cagir(tcl, {"pack", ic + ".dugmeler.kaydet", ic + ".dugmeler.vazgec", "-side", "left",
+                    "-padx", "5"});
+    tcl_cagir(tcl, {"pack", ic + ".soru_etiketi", "-anchor", "w"});
+    tcl_cagir(tcl, {"pack", duzenleme_sorusu, "-fill", "x", "-pady", "0 8"});
+    tcl_cagir(tcl, {"pack", ic + ".cevap_etiketi", "-anchor", "w"});
+    tcl_cagir(tcl, {"pack", duzenleme_cevabi, "-fill", "both", "-expand", "1"});
+    tcl_cagir(tcl, {"pack", ic + ".dugmeler", "-pady", "10 0"});
+    tcl_cagir(tcl, {"pack", ic, "-fill", "both", "-expand", "1"});
+    // Return in the one-line field saves; in the answer it breaks the line.
+    for (const char* tus : {"<Return>", "<KP_Enter>"})
+        tcl_cagir(tcl, {"bind", duzenleme_sorusu, tus, "::yanitor_bilgi::kaydet"});
+    tcl_cagir(tcl, {"bind", w, "<Escape>", tcl_listesi({"destroy", w})});
+    tcl_cagir(tcl, {"wm", "protocol", w, "WM_DELETE_WINDOW", tcl_listesi({"destroy", w})});
+
+    if (sira) {
+        const Deger& kayit = (*sorular)[static_cast<rapidjson::SizeType>(*sira)];
+        const Deger* soru = uyesi(kayit, "soru");
+        const Deger* cevap = uyesi(kayit, "cevap");
+        tcl_cagir(tcl, {duzenleme_sorusu, "insert", "0", soru ? cevap_metni(*soru) : ""});
+        tcl_cagir(tcl, {duzenleme_cevabi, "insert", "1.0", cevap ? cevap_metni(*cevap) : ""});
+        tcl_cagir(tcl, {duzenleme_cevabi, "edit", "reset"});
+    }
+
+    tcl_cagir(tcl, {"wm", "deiconify", w});
+    tcl_cagir(tcl, {"grab", "set", w});
+    tcl_cagir(tcl, {"focus", duzenleme_sorusu});
+    tcl_cagir(tcl, {"tkwait", "window", w});
+}
+
+void BilgiTabaniGUI::kaydet() {
+    Tcl_Interp* tcl = yorumlayici();
+    if (tcl_cagir_metin(tcl, {"winfo", "exists", duzenleme_yolu}) != "1") return;
+    const std::string soru = tcl_cagir_metin(tcl, {duzenleme_sorusu, "get"});
+    const std::string cevap = tcl_cagir_metin(tcl, {duzenleme_cevabi, "get", "1.0", "end-1c"});
+    std::optional<Degisiklik> degisiklik;
+    try {
+        degisiklik = duzenlenen_ ? Degisiklik::duzeltme(veritabani, *duzenlenen_, soru, cevap)
+                                 : Degisiklik::ekleme(soru, cevap);
+    } catch (const BicimHatasi& e) {
+        hata_penceresi(tcl, duzenleme_yolu, e.what());
+        return;
+    }
+    // Saved, or the entry is gone: the dialog has done its part. A failed
+    // save keeps it open with its text, to be tried again.
+    if (degisikligi_yap(*degisiklik) != Sonuc::yapilamadi)
+        tcl_cagir(tcl, {"destroy", duzenleme_yolu});
+}
+
+}  // namespace yanitor

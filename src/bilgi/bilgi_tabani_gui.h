@@ -1,0 +1,90 @@
+// Yanitor Bilgi Tabanı: the window in which the user sees, searches,
+// corrects, removes and adds what Yanitor knows. Every change is saved at
+// once through the knowledge base's own rewrite (knowledge/changes.h), and
+// the list always shows the file as written. The knowledge-base work is done
+// by knowledge/; this class holds the widgets and passes the user's commands
+// on.
+#pragma once
+
+#include <tcl.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "knowledge/changes.h"
+#include "knowledge/document.h"
+#include "knowledge/knowledge_base.h"
+#include "knowledge/search.h"
+
+typedef struct Tk_Window_* Tk_Window;
+
+namespace yanitor {
+
+class BilgiTabaniGUI {
+  public:
+    // At most this many rows are in the list at once.
+    static constexpr std::size_t en_cok_satir = 1000;
+    // "Benzeyen" lists the closest this many.
+    static constexpr std::size_t en_cok_benzeyen = 100;
+
+    // Builds the window on the main window `ana_pencere`. Throws
+    // VeritabaniHatasi, before any widget exists, when the knowledge base
+    // cannot be loaded.
+    explicit BilgiTabaniGUI(Tk_Window ana_pencere);
+    ~BilgiTabaniGUI();
+    BilgiTabaniGUI(const BilgiTabaniGUI&) = delete;
+    BilgiTabaniGUI& operator=(const BilgiTabaniGUI&) = delete;
+
+    // The commands the buttons, keys and the search field run.
+    void ara();
+    void duzelt();
+    void ekle();
+    void sil();
+    void geri_al();
+    void disaridan_degistiyse();
+    // The edit dialog's "Kaydet".
+    void kaydet();
+
+    const Belge& belge() const { return veritabani; }
+
+  private:
+    Tcl_Interp* yorumlayici() const { return tcl_; }
+    void komutlari_kaydet();
+    void komutlari_sil();
+    // After the document changed: the search's index, the lookup's
+    // candidates and the shadowed entries made afresh, and the list shown.
+    void belge_degisti();
+    void listeyi_goster();
+    std::optional<std::size_t> secili_kayit();
+    void duzenleme_penceresi(std::optional<std::size_t> sira);
+    // Reads the file again when it changed since this window read it.
+    void yeniden_oku();
+    // Saves a change, and says how it went; the user was told why when it
+    // did not happen.
+    enum class Sonuc { yapildi, kayit_degismis, yapilamadi };
+    Sonuc degisikligi_yap(const Degisiklik& degisiklik);
+
+    Tcl_Interp* tcl_;
+    std::string root;
+    Belge veritabani;
+    DosyaDurumu dosya_durumu;
+    // None while the document lacks the shape the chat window relies on
+    // (a hand edit): the list then says why instead.
+    std::optional<AramaDizini> dizin_;
+    std::string bicim_hatasi_;
+    // This window's changes, as made, for "Geri Al".
+    std::vector<Degisiklik> yapilanlar_;
+    // The entry the edit dialog is open for; none for a new one.
+    std::optional<std::size_t> duzenlenen_;
+    // While a dialog is open, the document stays the one it was opened on:
+    // its change is made against what the user saw.
+    bool pencere_acik_ = false;
+    // Widget path names.
+    std::string arama_alani, icinde_dugmesi, benzeyen_dugmesi, liste, durum_satiri;
+    std::string ekle_dugmesi, duzelt_dugmesi, sil_dugmesi, geri_al_dugmesi;
+};
+
+}  // namespace yanitor

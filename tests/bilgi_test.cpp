@@ -1,0 +1,318 @@
+// Yanitor Bilgi Tabanı on real Tk widgets: the list, both searches, the edit
+// dialog, removing with confirmation, undo, and a failed save. Modal dialogs
+// are answered by scripts scheduled on the event loop before the command
+// that opens them.
+#include "bilgi/bilgi_tabani_gui.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "knowledge/entries.h"
+#include "knowledge/knowledge_base.h"
+#include "knowledge/parse.h"
+#include "knowledge/written_form.h"
+#include "tk_fixture.h"
+
+namespace yanitor {
+namespace {
+
+constexpr const char* ornek = R"({"sorular": [
+ {"soru": "Türkiye'nin başkenti neresi?", "cevap": "Ankara"},
+ {"soru": "İstanbul hangi kıtada?", "cevap": "Hem Avrupa'da hem Asya'da"},
+ {"soru": "Işık yılı nedir?", "cevap": "Işığın bir yılda aldığı yol.\nYaklaşık 9,46 trilyon km."},
+ {"soru": "Türkiye'nin başkenti neresi?", "cevap": "İstanbul", "not": 1},
+ {"soru": "Kaç yaşındasın?", "cevap": 5}
+]})";
+
+class BilgiTabaniGUITest : public test::TkTesti {
+  protected:
+    BilgiTabaniGUITest() : TkTesti(bilgi_kimligi) {}
+
+    void yardimcilari_kur() override {
+        betik(R"(
+            # Answers the edit dialog once it is on screen: notes its title
+            # and fields, types the texts given, then acts.
+            proc duzenlemeyi_yanitla {islem soru cevap {deneme 0}} {
+                if {![winfo exists .duzenle] ||
+                        (![winfo ismapped .duzenle] && $deneme < 250)} {
+                    after 20 [list duzenlemeyi_yanitla $islem $soru $cevap [incr deneme]]
+                    return
+                }
+                update
+                set ::gozlem [dict create baslik [wm title .duzenle] grab [grab current .] \
+                    soru [.duzenle.soru get] cevap [.duzenle.cevap get 1.0 end-1c]]
+                .duzenle.soru delete 0 end
+                .duzenle.soru insert 0 $soru
+                .duzenle.cevap delete 1.0 end
+                .duzenle.cevap insert 1.0 $cevap
+                switch $islem {
+                    kaydet { .duzenle.ic.dugmeler.kaydet invoke }
+                    return { event generate .duzenle.soru <Return> }
+                    vazgec { .duzenle.ic.dugmeler.vazgec invoke }
+                    escape { event generate .duzenle <Escape> }
+                    kaydet_sonra_vazgec {
+                        .duzenle.ic.dugmeler.kaydet invoke
+                        dict set ::gozlem kaldi [winfo exists .duzenle]
+                        if {[winfo exists .duzenle]} {
+                            dict set ::gozlem kalan_soru [.duzenle.soru get]
+                            .duzenle.ic.dugmeler.vazgec invoke
+                        }
+                    }
+                }
+            }
+            # The removal's question: noted, and answered with the button
+            # given by its number (0 "Sil", 1 "Vazgeç").
+            set ::sorulanlar {}
+            set ::onay 0
+            proc tk_dialog {w baslik metin simge varsayilan args} {
+                lappend ::sorulanlar [list $baslik $metin $args]
+                return $::onay
+            }
+        )");
+    }
+    void pencereyi_kapat() override { pencere_.reset(); }
+
+    void baslat() {
+        pencere_ = std::make_unique<BilgiTabaniGUI>(Tk_MainWindow(tcl_));
+        betik("update");
+    }
+
+    // The rows of the list, each its shown columns joined by " | ", a row
+    // that can never answer marked "(gri)".
+    std::vector<std::string> satirlar() {
+        std::vector<std::string> sonuc;
+        const std::string liste = ".orta.liste";
+        betik("set ::satirlar {}; foreach s [" + liste +
+              " children {}] { set d {}; "
+              "foreach c [" +
+              liste + " cget -displaycolumns] { lappend d [" + liste +
+              " set $s $c] }; set satir [join $d { | }]; "
+              "if {[lsearch [" +
+              liste +
+              " item $s -tags] golgede] >= 0} { append satir { (gri)} }; "
+              "lappend ::satirlar $satir }");
+        Tcl_Obj* liste_nesnesi = Tcl_GetVar2Ex(tcl_, "::satirlar", nullptr, TCL_GLOBAL_ONLY);
+        int n = 0;
+        Tcl_Obj** ogeler = nullptr;
+        Tcl_ListObjGetElements(nullptr, liste_nesnesi, &n, &ogeler);
+        for (int i = 0; i < n; ++i) sonuc.push_back(utf8_metni(ogeler[i]));
+        return sonuc;
+    }
+    std::string durum() { return cagir({".durum", "cget", "-text"}); }
+    void ara(const std::string& metin, const char* yol = "icinde") {
+        cagir({"set", "::yanitor_bilgi::yol", yol});
+        cagir({"set", "::yanitor_bilgi::aranan", metin});
+        betik("update");
+    }
+    void sec(std::size_t sira) {
+        cagir({".orta.liste", "selection", "set", "k" + std::to_string(sira)});
+        cagir({".orta.liste", "focus", "k" + std::to_string(sira)});
+    }
+    void duzenle(const std::string& komut, const std::string& islem, const std::string& soru,
+                 const std::string& cevap) {
+        cagir({"after", "10", tcl_listesi({"duzenlemeyi_yanitla", islem, soru, cevap})});
+        betik(komut);
+        betik("update");
+    }
+    std::string gozlem(const char* ne) { return betik(std::string("dict get $::gozlem ") + ne); }
+    static std::vector<std::string> diskteki_sorular() {
+        std::vector<std::string> sorular;
+        for (const std::string_view soru : soru_listesi(veritabanini_yukle()))
+            sorular.emplace_back(soru);
+        return sorular;
+    }
+
+    std::unique_ptr<BilgiTabaniGUI> pencere_;
+};
+
+TEST_F(BilgiTabaniGUITest, ListShowsEveryEntryAndGreysThoseThatCanNeverAnswer) {
+    yaz("veritabani.json", ornek);
+    baslat();
+    EXPECT_EQ(betik("wm title ."), "Yanitor Bilgi Tabanı");
+    EXPECT_EQ(betik("winfo class ."), "Yanitorbilgi");
+    EXPECT_EQ(satirlar(), (std::vector<std::string>{
+                              "1 | Türkiye'nin başkenti neresi? | Ankara | ",
+                              "2 | İstanbul hangi kıtada? | Hem Avrupa'da hem Asya'da | ",
+                              "3 | Işık yılı nedir? | Işığın bir yılda aldığı yol. ↵ Yaklaşık "
+                              "9,46 trilyon km. | ",
+                              "4 | Türkiye'nin başkenti neresi? | İstanbul | #1 (gri)",
+                              "5 | Kaç yaşındasın? | 5 | ",
+                          }));
+    EXPECT_EQ(durum(), "5 kayıt");
+    const std::vector<std::string> basliklar = {"#", "Soru", "Cevap", "Cevaplayan"};
+    for (std::size_t i = 0; i < basliklar.size(); ++i)
+        EXPECT_EQ(betik(".orta.liste heading [lindex [.orta.liste cget -displaycolumns] " +
+                        std::to_string(i) + "] -text"),
+                  basliklar[i]);
+    for (const char* dugme : {"ekle", "duzelt", "sil", "geri_al"})
+        EXPECT_EQ(cagir({"winfo", "ismapped", std::string(".dugmeler.") + dugme}), "1") << dugme;
+    EXPECT_EQ(cagir({".ust.etiket", "cget", "-text"}), "Ara:");
+}
+
+TEST_F(BilgiTabaniGUITest, InsideSearchFindsTurkishTextsWithoutItsLettersOrCapitals) {
+    yaz("veritabani.json", ornek);
+    baslat();
+    struct Satir {
+        const char* aranan;
+        std::vector<std::string> numaralar;
+        const char* durum;
+    };
+    const Satir satirlar_[] = {
+        {"istanbul", {"2", "4"}, "2 kayıt bulundu"},
+        {"İSTANBUL", {"2", "4"}, "2 kayıt bulundu"},
+        {"Istanbul", {"2", "4"}, "2 kayıt bulundu"},
+        {"baskent", {"1", "4"}, "2 kayıt bulundu"},
+        {"ISIK", {"3"}, "1 kayıt bulundu"},
+        {"trilyon", {"3"}, "1 kayıt bulundu"},
+        {"5", {"5"}, "1 kayıt bulundu"},
+        {"yok böyle", {}, "0 kayıt bulundu"},
+        {"", {"1", "2", "3", "4", "5"}, "5 kayıt"},
+    };
+    for (const Satir& s : satirlar_) {
+        SCOPED_TRACE(s.aranan);
+        ara(s.aranan);
+        std::vector<std::string> numaralar;
+        for (const std::string& satir : satirlar()) numaralar.push_back(satir.substr(0, 1));
+        EXPECT_EQ(numaralar, s.numaralar);
+        EXPECT_EQ(durum(), s.durum);
+    }
+}
+
+// The first row is the entry whose answer the chat window gives: a teacher
+// types the question that got a wrong answer and sees which entry gave it.
+TEST_F(BilgiTabaniGUITest, SimilarSearchPutsTheAnsweringEntryFirst) {
+    yaz("veritabani.json", ornek);
+    baslat();
+    ara("Türkiye'nin başkenti neresi", "benzeyen");
+    const std::vector<std::string> bulunan = satirlar();
+    ASSERT_EQ(bulunan.size(), 5u);
+    EXPECT_EQ(bulunan[0], "1 | %98 | Türkiye'nin başkenti neresi? | Ankara | ");
+    EXPECT_EQ(bulunan[1], "4 | %98 | Türkiye'nin başkenti neresi? | İstanbul | #1 (gri)");
+    EXPECT_EQ(betik(".orta.liste heading benzerlik -text"), "Benzerlik");
+    EXPECT_EQ(durum(), "5 kayıttan en benzer 5 kayıt gösteriliyor");
+    // Back to the other way: no ratio column.
+    ara("Türkiye'nin başkenti neresi", "icinde");
+    EXPECT_EQ(betik("lsearch [.orta.liste cget -displaycolumns] benzerlik"), "-1");
+}
+
+TEST_F(BilgiTabaniGUITest, CorrectAddRemoveAndUndoEachStepSavedAtOnce) {
+    yaz("veritabani.json", ornek);
+    const std::string ilk = yazili_bicim(belgeyi_ayristir(ornek));
+    baslat();
+
+    // Correct the shadowed entry's answer, by a double click on its row.
+    cagir({"after", "10",
+           tcl_listesi({"duzenlemeyi_yanitla", "kaydet", "Türkiye'nin başkenti?",
+                        "Ankara, 1923'ten beri"})});
+    betik("update; lassign [.orta.liste bbox k3] x y; incr x 5; incr y 2; "
+          "foreach i {1 2} { event generate .orta.liste <ButtonPress-1> -x $x -y $y; "
+          "event generate .orta.liste <ButtonRelease-1> -x $x -y $y }; update");
+    EXPECT_EQ(gozlem("baslik"), "Kaydı Düzelt");
+    EXPECT_EQ(gozlem("grab"), ".duzenle");
+    EXPECT_EQ(gozlem("soru"), "Türkiye'nin başkenti neresi?");
+    EXPECT_EQ(gozlem("cevap"), "İstanbul");
+    {
+        const Belge diskteki = veritabanini_yukle();
+        const Deger& kayit = diskteki["sorular"][3];
+        EXPECT_EQ(cevap_metni(kayit["cevap"]), "Ankara, 1923'ten beri");
+        // The entry's other member stays, in its place.
+        EXPECT_EQ(std::string(kayit.MemberBegin()[2].name.GetString()), "not");
+    }
+    EXPECT_EQ(satirlar()[3], "4 | Türkiye'nin başkenti? | Ankara, 1923'ten beri | ");
+
+    // Add, by the button; Return in the question saves.
+    duzenle(".dugmeler.ekle invoke", "return", "Yeni soru", "Yeni\ncevap");
+    EXPECT_EQ(gozlem("baslik"), "Yeni Kayıt");
+    EXPECT_EQ(gozlem("soru"), "");
+    EXPECT_EQ(diskteki_sorular().back(), "Yeni soru");
+    EXPECT_EQ(durum(), "6 kayıt");
+
+    // Remove, with the Delete key, after the question.
+    sec(1);
+    betik(
+        "set ::onay 1; focus -force .orta.liste; update; event generate .orta.liste <Delete>; "
+        "update");
+    EXPECT_EQ(diskteki_sorular().size(), 6u) << "removed although the user said Vazgeç";
+    betik("set ::onay 0; event generate .orta.liste <Delete>; update");
+    EXPECT_EQ(betik("lindex $::sorulanlar end"),
+              "{Kaydı Sil} {Bu kayıt silinsin mi?\n\n«İstanbul hangi kıtada?»} {Sil Vazgeç}");
+    EXPECT_EQ(diskteki_sorular(),
+              (std::vector<std::string>{"Türkiye'nin başkenti neresi?", "Işık yılı nedir?",
+                                        "Türkiye'nin başkenti?", "Kaç yaşındasın?", "Yeni soru"}));
+
+    // Undo all three, newest first, by Ctrl+Z and the button.
+    betik("event generate .orta.liste <Control-z>; update");
+    EXPECT_EQ(diskteki_sorular().size(), 6u);
+    betik(".dugmeler.geri_al invoke; update");
+    EXPECT_EQ(diskteki_sorular().size(), 5u);
+    betik(".dugmeler.geri_al invoke; update");
+    EXPECT_EQ(oku("veritabani.json"), ilk);
+    betik(".dugmeler.geri_al invoke; update");  // nothing left to undo
+    EXPECT_EQ(oku("veritabani.json"), ilk);
+    EXPECT_EQ(betik("llength $::mesajlar"), "0");
+}
+
+TEST_F(BilgiTabaniGUITest, CancelledDialogChangesNothing) {
+    yaz("veritabani.json", ornek);
+    baslat();
+    const std::string once = oku("veritabani.json");
+    sec(0);
+    for (const char* islem : {"vazgec", "escape"}) {
+        SCOPED_TRACE(islem);
+        duzenle(".dugmeler.duzelt invoke", islem, "değişmeyecek", "değişmeyecek");
+        EXPECT_EQ(cagir({"winfo", "exists", ".duzenle"}), "0");
+        EXPECT_EQ(oku("veritabani.json"), once);
+    }
+}
+
+#ifndef _WIN32
+// A failed save changes nothing on disk, says why, and keeps the dialog's
+// text so the user can try again.
+TEST_F(BilgiTabaniGUITest, FailedSaveIsReportedAndTheDialogKeepsItsText) {
+    yaz("veritabani.json", ornek);
+    baslat();
+    const std::string once = oku("veritabani.json");
+    ASSERT_EQ(::chmod("veritabani.json", 0444), 0);
+    sec(0);
+    duzenle(".dugmeler.duzelt invoke", "kaydet_sonra_vazgec", "Başkent?", "Ankara");
+    EXPECT_EQ(gozlem("kaldi"), "1");
+    EXPECT_EQ(gozlem("kalan_soru"), "Başkent?");
+    EXPECT_EQ(oku("veritabani.json"), once);
+    const std::string mesaj = betik("lindex $::mesajlar 0");
+    EXPECT_EQ(mesaj.rfind(tam_ad("veritabani.json") + " yazılamadı: dosya salt okunur", 0), 0u)
+        << mesaj;
+    EXPECT_EQ(satirlar()[0], "1 | Türkiye'nin başkenti neresi? | Ankara | ");
+}
+#endif
+
+// The entry was changed elsewhere since the list was shown: nothing is
+// changed, the user is told, and the list shows the file as it now is.
+TEST_F(BilgiTabaniGUITest, EntryChangedElsewhereIsSaidAndTheListShowsTheFile) {
+    yaz("veritabani.json", ornek);
+    baslat();
+    std::string baska = ornek;
+    baska.replace(baska.find("\"Ankara\""), 8, "\"Ankara!\"");
+    yaz("veritabani.json", baska);
+    sec(0);
+    duzenle(".dugmeler.duzelt invoke", "kaydet", "Başkent?", "Ankara");
+    EXPECT_EQ(betik("lindex $::mesajlar 0"), "Bu kayıt bu arada başka bir yerde değiştirilmiş.");
+    EXPECT_EQ(oku("veritabani.json"), baska);
+    EXPECT_EQ(satirlar()[0], "1 | Türkiye'nin başkenti neresi? | Ankara! | ");
+}
+
+TEST_F(BilgiTabaniGUITest, MissingKnowledgeBaseIsCreatedAndAnEmptyListShown) {
+    baslat();
+    EXPECT_EQ(oku("veritabani.json"), ilk_icerik());
+    EXPECT_EQ(satirlar(), std::vector<std::string>{});
+    EXPECT_EQ(durum(), "0 kayıt");
+}
+
+}  // namespace
+}  // namespace yanitor
