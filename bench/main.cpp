@@ -3,11 +3,13 @@
 // questions; each figure beside its floor or the plain scan, measured in the
 // same run, since only those ratios carry from one machine to another.
 //
-//   yanitor_bench [--klasor DIR] [SIZE...]
+//   yanitor_bench [--klasor DIR] [--uzunsuz] [--aramasiz] [SIZE...]
+//   yanitor_bench --yalniz-arama [SIZE...]    # Bilgi Tabanı's search only
 //
 // Each size is measured in a process of its own (the program started again
 // with --hazirla, then --olc), so that its peak memory is its own; the long
-// questions in one more (--uzun). The result is markdown on standard output.
+// questions in one more (--uzun), Bilgi Tabanı's search at the largest size in
+// one more (--arama SIZE). The result is markdown on standard output.
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -31,6 +33,7 @@
 #include "knowledge/knowledge_base.h"
 #include "knowledge/lookup.h"
 #include "knowledge/question_list.h"
+#include "knowledge/search.h"
 #include "plain_lookup.h"
 
 namespace {
@@ -290,6 +293,105 @@ int uzun() {
     return 0;
 }
 
+// Bilgi Tabanı's search on `n` generated entries, the file written and loaded
+// as the window does it: the index built, "İçinde geçen" as the user types, one keystroke at
+// a time, beside the plain scan that folds every text afresh, and "Benzeyen"
+// beside a chat turn of the same question. Prints key=value lines.
+int arama(std::size_t n) {
+    hazirla(n);
+    const long bas_kb = durum_kb("VmRSS");
+    DosyaDurumu durum;
+    const Belge belge = veritabanini_yukle(durum);
+    const long belge_kb = durum_kb("VmRSS") - bas_kb;
+
+    std::vector<double> kurma, liste;
+    std::optional<AramaDizini> dizin;
+    long dizin_kb = 0;
+    for (int k = 0; k < 3; ++k) {
+        dizin.reset();
+        const long once_kb = durum_kb("VmRSS");
+        const auto b = Saat::now();
+        dizin.emplace(belge);
+        kurma.push_back(saniye_gecti(b));
+        if (k == 0) dizin_kb = durum_kb("VmRSS") - once_kb;
+        const auto l = Saat::now();
+        const AdayListesi adaylar = aday_listesi(belge);
+        liste.push_back(saniye_gecti(l));
+    }
+    const AdayListesi adaylar = aday_listesi(belge);
+
+    // What a user types, a key at a time: a common word, words of a stored
+    // question and of a stored answer, a word in upper case.
+    ornek::Rastgele r(n);
+    const std::string yazilanlar[] = {"başkent", ornek::soru(r.sayi(n)).substr(0, 14),
+                                      ornek::cevap(r.sayi(n)).substr(0, 10), "İSTANBUL"};
+    std::vector<std::string> tuslar;
+    for (const std::string& yazilan : yazilanlar)
+        for (std::size_t i = 1; i <= yazilan.size(); ++i)
+            if (i == yazilan.size() || (static_cast<unsigned char>(yazilan[i]) & 0xC0) != 0x80)
+                tuslar.push_back(yazilan.substr(0, i));
+    const Deger& sorular = belge["sorular"];
+    std::vector<double> icinde, duz_icinde;
+    std::size_t farkli = 0;
+    for (const std::string& tus : tuslar) {
+        const auto b = Saat::now();
+        const IcindeGecenler bulunan = dizin->icinde_gecenler(tus, 1000);
+        icinde.push_back(saniye_gecti(b));
+        // The plain scan: every text folded afresh, then std::string::find.
+        const auto d = Saat::now();
+        const std::string igne = turkce_katla(tus);
+        std::vector<std::size_t> siralar;
+        std::size_t toplam = 0;
+        for (rapidjson::SizeType i = 0; i < sorular.Size(); ++i) {
+            const Deger& kayit = sorular[i];
+            if (turkce_katla(kayit["soru"].GetString()).find(igne) == std::string::npos &&
+                turkce_katla(cevap_metni(kayit["cevap"])).find(igne) == std::string::npos)
+                continue;
+            if (siralar.size() < 1000) siralar.push_back(i);
+            ++toplam;
+        }
+        duz_icinde.push_back(saniye_gecti(d));
+        if (siralar != bulunan.siralar || toplam != bulunan.toplam) {
+            ++farkli;
+            std::cerr << "FARKLI: \"" << tus << "\"\n";
+        }
+    }
+
+    std::vector<double> benzeyen, sohbet;
+    for (std::size_t k = 0; k < 10; ++k) {
+        const std::string soru = ornek::tek_kelime_degistir(ornek::soru(r.sayi(n)), r.sonraki());
+        const auto b = Saat::now();
+        const std::vector<Benzeyen> satirlar = dizin->benzeyenler(soru, 100);
+        benzeyen.push_back(saniye_gecti(b));
+        const Tur t = tur(belge, adaylar, soru, gercek);
+        sohbet.push_back(t.sure);
+        // The first row is the chat window's answer, when it reaches the cutoff.
+        const bool bulundu = !satirlar.empty() && satirlar.front().oran >= benzerlik_esigi;
+        if (bulundu != t.cevap.has_value() ||
+            (bulundu &&
+             cevap_metni(
+                 sorular[static_cast<rapidjson::SizeType>(satirlar.front().sira)]["cevap"]) !=
+                 *t.cevap)) {
+            ++farkli;
+            std::cerr << "FARKLI: \"" << soru << "\"\n";
+        }
+    }
+
+    std::cout << "dosya=" << std::filesystem::file_size(veritabani_yolu) << "\n"
+              << "belge_kb=" << belge_kb << "\n"
+              << "dizin_kb=" << dizin_kb << "\n"
+              << "kurma=" << ortanca(kurma) << "\n"
+              << "liste=" << ortanca(liste) << "\n"
+              << "tus_sayisi=" << tuslar.size() << "\n"
+              << "icinde=" << ortanca(icinde) << "\n"
+              << "icinde_en_yavas=" << yuzdelik(icinde, 1.0) << "\n"
+              << "duz_icinde=" << ortanca(duz_icinde) << "\n"
+              << "benzeyen=" << ortanca(benzeyen) << "\n"
+              << "sohbet=" << ortanca(sohbet) << "\n"
+              << "farkli=" << farkli << "\n";
+    return 0;
+}
+
 std::map<std::string, double> calistir(const std::string& program, const std::string& kip,
                                        const std::filesystem::path& klasor) {
     const std::string komut = "cd '" + klasor.string() + "' && '" + program + "' " + kip;
@@ -380,6 +482,34 @@ void boyut_tablosu(std::size_t n, const std::map<std::string, double>& s) {
           bicimle("%.2f×", tepe_mb / dosya_mb), "≤ 1.5×");
 }
 
+void arama_tablosu(std::size_t n, const std::map<std::string, double>& s) {
+    const auto d = [&](const std::string& ad) { return s.at(ad); };
+    std::cout << "\n## Bilgi Tabanı's search\n\n"
+              << "| at " << sayi_yaz(n)
+              << " entries | measured | in the same run | ratio | target |\n"
+              << "|---|---:|---:|---:|---|\n";
+    const std::string tuslar = sayi_yaz(std::size_t(d("tus_sayisi")));
+    satir("\"İçinde geçen\", one keystroke (median of " + tuslar + ")", sure_yaz(d("icinde")),
+          "plain scan folding every text " + sure_yaz(d("duz_icinde")),
+          bicimle("%.0f×", d("duz_icinde") / d("icinde")), "≤ 50 ms and ≥ 20×");
+    satir("\"İçinde geçen\", slowest keystroke of the " + tuslar, sure_yaz(d("icinde_en_yavas")),
+          "plain scan folding every text " + sure_yaz(d("duz_icinde")),
+          bicimle("%.0f×", d("duz_icinde") / d("icinde_en_yavas")), "≤ 50 ms");
+    satir("\"Benzeyen\", 100 rows (median of 10)", sure_yaz(d("benzeyen")),
+          "chat turn of the same question " + sure_yaz(d("sohbet")),
+          bicimle("%.2f×", d("benzeyen") / d("sohbet")), "≤ 2×");
+    satir("index built (`AramaDizini`, median of 3)", sure_yaz(d("kurma")),
+          "candidate list alone " + sure_yaz(d("liste")), bicimle("%.1f×", d("kurma") / d("liste")),
+          "");
+    const double dizin_mb = d("dizin_kb") * 1024 / 1e6, belge_mb = d("belge_kb") * 1024 / 1e6;
+    satir("index memory (" + bicimle("%.0f bytes an entry", dizin_mb * 1e6 / double(n)) + ")",
+          bicimle("%.0f MB", dizin_mb), bicimle("the file %.0f MB", d("dosya") / 1e6),
+          bicimle("%.2f×", dizin_mb * 1e6 / d("dosya")), "");
+    satir("document and index", bicimle("%.0f MB", belge_mb + dizin_mb),
+          bicimle("the file %.0f MB", d("dosya") / 1e6),
+          bicimle("%.2f×", (belge_mb + dizin_mb) * 1e6 / d("dosya")), "≤ 2×");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -391,15 +521,21 @@ int main(int argc, char** argv) {
         return olc(std::stoul(argumanlar[1]),
                    argumanlar.size() > 2 ? std::optional(std::stoul(argumanlar[2])) : std::nullopt);
     if (argumanlar.size() == 1 && argumanlar[0] == "--uzun") return uzun();
+    if (argumanlar.size() == 2 && argumanlar[0] == "--arama")
+        return arama(std::stoul(argumanlar[1]));
 
     std::filesystem::path klasor = std::filesystem::temp_directory_path() / "yanitor-bench";
     std::vector<std::size_t> boyutlar;
-    bool uzunlar = true;
+    bool uzunlar = true, aramali = true, yalniz_arama = false;
     for (std::size_t k = 0; k < argumanlar.size(); ++k) {
         if (argumanlar[k] == "--klasor" && k + 1 < argumanlar.size()) {
             klasor = argumanlar[++k];
         } else if (argumanlar[k] == "--uzunsuz") {
             uzunlar = false;
+        } else if (argumanlar[k] == "--aramasiz") {
+            aramali = false;
+        } else if (argumanlar[k] == "--yalniz-arama") {
+            yalniz_arama = true;
         } else {
             boyutlar.push_back(std::stoul(argumanlar[k]));
         }
@@ -408,6 +544,23 @@ int main(int argc, char** argv) {
     const std::string program = std::filesystem::canonical("/proc/self/exe").string();
 
     bool hepsi_ayni = true;
+    std::optional<std::map<std::string, double>> arama_sonuc;
+    if (aramali) {
+        std::cerr << "yanitor_bench: Bilgi Tabanı's search...\n";
+        std::filesystem::create_directories(klasor);
+        arama_sonuc = calistir(
+            program,
+            "--arama " + std::to_string(*std::max_element(boyutlar.begin(), boyutlar.end())),
+            klasor);
+        hepsi_ayni = hepsi_ayni && arama_sonuc->at("farkli") == 0;
+    }
+    if (yalniz_arama) {
+        if (arama_sonuc)
+            arama_tablosu(*std::max_element(boyutlar.begin(), boyutlar.end()), *arama_sonuc);
+        std::cout << "\nResults of the index and the plain scan: "
+                  << (hepsi_ayni ? "identical" : "DIFFERENT (see above)") << ".\n";
+        return hepsi_ayni ? 0 : 1;
+    }
     std::vector<std::pair<std::size_t, std::map<std::string, double>>> sonuclar;
     for (const std::size_t n : boyutlar) {
         const auto alt = std::filesystem::absolute(klasor / std::to_string(n));
@@ -444,6 +597,8 @@ int main(int argc, char** argv) {
             sure_yaz(s.at("uzun_10000")), sure_yaz(s.at("duz_uzun_10000")),
             bicimle("%.0f×", s.at("duz_uzun_10000") / s.at("uzun_10000")), "≤ 0.2 s");
     }
+    if (arama_sonuc)
+        arama_tablosu(*std::max_element(boyutlar.begin(), boyutlar.end()), *arama_sonuc);
     std::cout << "\nAnswers of the real lookup and the plain scan: "
               << (hepsi_ayni ? "identical" : "DIFFERENT (see above)") << ".\n";
     for (const auto& [n, s] : sonuclar)

@@ -202,9 +202,10 @@ std::size_t yuva_sayisi(std::size_t n) {
 // `soru_al(k)` is the question of an entry already in.
 template <class SoruAl>
 void ayniya_ekle(std::vector<std::uint32_t>& yuvalar, std::vector<std::uint32_t>& sonraki,
-                 std::uint32_t sira, std::string_view soru, const SoruAl& soru_al) {
+                 std::uint32_t sira, std::string_view soru, std::size_t ozet,
+                 const SoruAl& soru_al) {
     const std::size_t maske = yuvalar.size() - 1;
-    for (std::size_t y = ozet_degeri(soru) & maske;; y = (y + 1) & maske) {
+    for (std::size_t y = ozet & maske;; y = (y + 1) & maske) {
         if (yuvalar[y] == 0) {
             yuvalar[y] = sira + 1;
             sonraki[sira] = sira;
@@ -309,9 +310,7 @@ AramaDizini::AramaDizini(const Belge& belge) {
     for (std::size_t i = 0; i < n; ++i) {
         const Deger& kayit = sorular[static_cast<rapidjson::SizeType>(i)];
         const std::string_view soru = soru_metni(kayit, i);
-        const auto sira = static_cast<std::uint32_t>(i);
         adaylar_.ekle(soru);
-        ayniya_ekle(yuvalar_, ayni_sonraki_, sira, soru, soru_al);
         baslar_[2 * i] = static_cast<std::uint32_t>(boyut);
         ekle(soru);
         baslar_[2 * i + 1] = static_cast<std::uint32_t>(boyut);
@@ -325,6 +324,25 @@ AramaDizini::AramaDizini(const Belge& belge) {
             throw std::length_error("veritabani.json: aranacak metinler 4 GB'tan uzun");
     }
     baslar_[2 * n] = static_cast<std::uint32_t>(boyut);
+
+    // Entries with the same question. The table is far larger than the
+    // cache, so the slot each question starts at is asked for `ileri`
+    // entries ahead: probed in turn, every probe would wait on memory.
+    constexpr std::size_t ileri = 8;
+    std::array<std::size_t, ileri> ozetler{};
+    for (std::size_t i = 0; i < n + ileri; ++i) {
+        if (i >= ileri) {
+            const std::size_t k = i - ileri;
+            ayniya_ekle(yuvalar_, ayni_sonraki_, static_cast<std::uint32_t>(k), adaylar_[k],
+                        ozetler[k % ileri], soru_al);
+        }
+        if (i < n) {
+            ozetler[i % ileri] = ozet_degeri(adaylar_[i]);
+#if defined(__GNUC__)
+            __builtin_prefetch(&yuvalar_[ozetler[i % ileri] & (yuvalar_.size() - 1)]);
+#endif
+        }
+    }
     katlanmis_.resize(boyut + dolgu);
     std::fill(katlanmis_.begin() + static_cast<std::ptrdiff_t>(boyut), katlanmis_.end(), '\0');
 }
@@ -413,7 +431,7 @@ std::vector<std::optional<std::size_t>> golgeleyenler(const Belge& belge) {
     std::vector<std::optional<std::size_t>> sonuc(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto sira = static_cast<std::uint32_t>(i);
-        ayniya_ekle(yuvalar, sonraki, sira, metinler[i], soru_al);
+        ayniya_ekle(yuvalar, sonraki, sira, metinler[i], ozet_degeri(metinler[i]), soru_al);
         if (sonraki[i] != sira) sonuc[i] = sonraki[i];  // the ring's first
     }
     return sonuc;

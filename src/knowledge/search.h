@@ -45,8 +45,9 @@ struct Benzeyen {
 
 // What the searches need of one document, made in one pass over it. It keeps
 // the folded texts of every question and answer one after another in one
-// buffer (about the size of the texts themselves, plus 48 bytes an entry with
-// the candidate list), so a search reads memory in order.
+// buffer (about the size of the texts themselves), so a search reads memory
+// in order; with the candidate list and the table of equal questions, about
+// 55 bytes an entry more (117 in all at the benchmark's 1,000,000 entries).
 //
 // It holds views of the document's questions: the document must outlive it
 // and must not change under it. After any change (the window reloads the
@@ -83,7 +84,7 @@ class AramaDizini {
 
     // The document's questions as the lookup's candidate list, in entry
     // order: what the chat window's lookup runs on, for a window that asks
-    // a question as the chat window would.
+    // a question as the chat window would (no need for a second list).
     const AdayListesi& adaylar() const { return adaylar_; }
 
   private:
