@@ -112,8 +112,10 @@ class BilgiTabaniGUITest : public test::TkTesti {
         betik("update");
     }
     void sec(std::size_t sira) {
-        cagir({".orta.liste", "selection", "set", "k" + std::to_string(sira)});
-        cagir({".orta.liste", "focus", "k" + std::to_string(sira)});
+        std::string kimlik = "k";  // appended: GCC 12 warns falsely about "k" + a temporary
+        kimlik += std::to_string(sira);
+        cagir({".orta.liste", "selection", "set", kimlik});
+        cagir({".orta.liste", "focus", kimlik});
     }
     void duzenle(const std::string& komut, const std::string& islem, const std::string& soru,
                  const std::string& cevap) {
