@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build: installs what is missing, cross-builds the dependencies
-# once (cached in BUILD/deps), builds Yanitor with the mingw-w64 toolchain and
-# packs dist/yanitor-windows-x86_64.zip and the installer
-# dist/yanitor-setup-x86_64.exe. With "tests" it also builds the test
-# programs, in a Wine prefix of the build tree (GoogleTest lists the tests of
-# each program by running it).
+# once (cached in BUILD/deps), builds Yanitor and Yanitor Bilgi Tabanı with
+# the mingw-w64 toolchain and packs dist/yanitor-windows-x86_64.zip and the
+# installer dist/yanitor-setup-x86_64.exe. With "tests" it also builds the
+# test programs, in a Wine prefix of the build tree (GoogleTest lists the
+# tests of each program by running it).
 #   scripts/windows/build.sh [BUILD] [tests]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,6 +20,6 @@ if [ "${2:-}" = tests ]; then
   scripts/windows/wine.sh "$derleme/wine" --wait
   cmake --build "$derleme" -j"$isler"
 else
-  cmake --build "$derleme" -j"$isler" --target yanitor
+  cmake --build "$derleme" -j"$isler" --target yanitor yanitor-bilgi
 fi
 scripts/windows/pack.sh "$derleme" dist/yanitor-windows-x86_64.zip dist/yanitor-setup-x86_64.exe

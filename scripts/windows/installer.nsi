@@ -1,10 +1,12 @@
 ; The Windows installer, built by scripts/windows/pack.sh with makensis:
 ;   makensis -INPUTCHARSET UTF8 -DKAYNAK=FOLDER -DSIMGE=ICO -DSURUM=VERSION -DCIKTI=SETUP installer.nsi
-; FOLDER is the packed program (yanitor.exe and lib/), as in the zip.
-; A per-user install that needs no administrator: the program goes to
-; %LOCALAPPDATA%\Programs\Yanitor, its knowledge base lives in %APPDATA%\Yanitor
-; (the Start-menu shortcut's working folder), and the uninstaller removes the
-; program but never the knowledge base, which is the user's.
+; FOLDER is the packed program (yanitor.exe, yanitor-bilgi.exe and lib/), as
+; in the zip.
+; A per-user install that needs no administrator: the programs go to
+; %LOCALAPPDATA%\Programs\Yanitor, their knowledge base lives in
+; %APPDATA%\Yanitor (the working folder of both Start-menu shortcuts, Yanitor
+; and Yanitor Bilgi Tabanı), and the uninstaller removes the programs but
+; never the knowledge base, which is the user's.
 ; A 64-bit installer, as the program is (a 64-bit-only Wine runs no other).
 Target amd64-unicode
 !ifndef KAYNAK | SIMGE | SURUM | CIKTI
@@ -48,10 +50,12 @@ Section
   File "/oname=yanitor.ico" "${SIMGE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
-  ; Yanitor keeps its knowledge base in the folder it is started in.
+  ; Yanitor keeps its knowledge base in the folder it is started in, and
+  ; Bilgi Tabanı works on it there too.
   CreateDirectory "$APPDATA\Yanitor"
   SetOutPath "$APPDATA\Yanitor"
   CreateShortcut "$SMPROGRAMS\Yanitor.lnk" "$INSTDIR\yanitor.exe" "" "$INSTDIR\yanitor.ico" 0
+  CreateShortcut "$SMPROGRAMS\Yanitor Bilgi Tabanı.lnk" "$INSTDIR\yanitor-bilgi.exe" "" "$INSTDIR\yanitor.ico" 0
 
   WriteRegStr HKCU "${KAYIT}" "DisplayName" "Yanitor"
   WriteRegStr HKCU "${KAYIT}" "DisplayVersion" "${SURUM}"
@@ -75,7 +79,9 @@ FunctionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Yanitor.lnk"
+  Delete "$SMPROGRAMS\Yanitor Bilgi Tabanı.lnk"
   Delete "$INSTDIR\yanitor.exe"
+  Delete "$INSTDIR\yanitor-bilgi.exe"
   Delete "$INSTDIR\yanitor.ico"
   RMDir /r "$INSTDIR\lib"
   Delete "$INSTDIR\uninstall.exe"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Packs the Windows build: BUILD/yanitor.exe and the Tcl/Tk script folders it
-# reads at run time, in one folder Yanitor/ of the zip ZIP, and the same files
-# in the installer SETUP (scripts/windows/installer.nsi) when it is given.
+# Packs the Windows build: BUILD/yanitor.exe, BUILD/yanitor-bilgi.exe (Yanitor
+# Bilgi Tabanı) and the Tcl/Tk script folders both read at run time, in one
+# folder Yanitor/ of the zip ZIP, and the same files in the installer SETUP
+# (scripts/windows/installer.nsi) when it is given.
 #   scripts/windows/pack.sh BUILD ZIP [SETUP]
 set -euo pipefail
 derleme=$(cd "$1" && pwd)
@@ -14,7 +15,9 @@ gecici=$(mktemp -d)
 trap 'rm -rf "$gecici"' EXIT
 klasor="$gecici/Yanitor"
 mkdir -p "$klasor/lib"
-x86_64-w64-mingw32-strip -o "$klasor/yanitor.exe" "$derleme/yanitor.exe"
+for program in yanitor yanitor-bilgi; do
+  x86_64-w64-mingw32-strip -o "$klasor/$program.exe" "$derleme/$program.exe"
+done
 # Tcl's scripts with every encoding (a Turkish Windows uses cp1254), its
 # modules (msgcat, which Tk needs), and Tk's scripts without demos and images.
 cp -r "$onek/lib/tcl8.6" "$onek/lib/tcl8" "$onek/lib/tk8.6" "$klasor/lib/"

@@ -7,7 +7,11 @@
 # "Yanitor v2", write the initial veritabani.json with CRLF line breaks in
 # that folder, and end with status 0 when the window is closed. The installed
 # program is then uninstalled silently, as the registered uninstaller says:
-# the program must be gone and the knowledge base kept. The zip's program
+# the program must be gone and the knowledge base kept. Yanitor Bilgi Tabanı
+# (yanitor-bilgi.exe, beside yanitor.exe, with a Start-menu shortcut of its
+# own started in the same folder) is started there too after Yanitor's window
+# is closed: its window must come up titled "Yanitor Bilgi Tabanı", leave the
+# knowledge base as it was, and end with status 0 when closed. The zip's program
 # also teaches one pair while another process (HOLDER_EXE, the test build's
 # dosya_tutucu.exe) holds veritabani.json open, the rename waiting for it, and
 # started without its lib/ folder shows the system's error dialog and ends
@@ -65,8 +69,10 @@ case "$paket" in
     ad=smoke
     unzip -q "$paket" -d "$onek/drive_c"
     program='C:\Yanitor\yanitor.exe'
+    bilgi_programi='C:\Yanitor\yanitor-bilgi.exe'
     klasor="$onek/drive_c/Yanitor"
     [ -f "$klasor/yanitor.exe" ] || hata "no Yanitor/yanitor.exe in the zip"
+    [ -f "$klasor/yanitor-bilgi.exe" ] || hata "no Yanitor/yanitor-bilgi.exe in the zip"
     ;;
   *.exe)
     ad=setup
@@ -78,19 +84,29 @@ case "$paket" in
     dolasan=$(klasoru APPDATA)
     unix_yolu() { echo "$onek/drive_c/$(sed 's/^[Cc]:\\//; s/\\/\//g' <<<"$1")"; }
     program="$yerel\Programs\Yanitor\yanitor.exe"
+    bilgi_programi="$yerel\Programs\Yanitor\yanitor-bilgi.exe"
     kurulu=$(unix_yolu "$yerel\Programs\Yanitor")
     klasor=$(unix_yolu "$dolasan\Yanitor")
-    kisayol=$(unix_yolu "$dolasan\Microsoft\Windows\Start Menu\Programs\Yanitor.lnk")
+    menu=$(unix_yolu "$dolasan\Microsoft\Windows\Start Menu\Programs")
+    kisayol="$menu/Yanitor.lnk"
+    bilgi_kisayolu="$menu/Yanitor Bilgi Tabanı.lnk"
     [ -f "$kurulu/yanitor.exe" ] && [ -d "$kurulu/lib/tk8.6" ] || hata "nothing installed in $kurulu"
+    [ -f "$kurulu/yanitor-bilgi.exe" ] || hata "no yanitor-bilgi.exe installed in $kurulu"
     [ -d "$klasor" ] || hata "the installer made no $klasor"
     [ -z "$(ls -A "$klasor")" ] || hata "the installer put files in the knowledge base's folder"
-    # The shortcut names the program (as a list of the path's parts) and, as
+    # A shortcut names its program (as a list of the path's parts) and, as
     # its working folder, %APPDATA%\Yanitor (as a string after its length).
-    [ -f "$kisayol" ] || hata "no Start-menu shortcut"
-    ic=$(strings -el "$kisayol")
-    grep -qiF "${program:3}\\" <<<"$(tr '\n' '\\' <<<"$ic")" || hata "the shortcut does not start $program: $ic"
-    grep -iF "$dolasan\Yanitor" <<<"$ic" | grep -qi 'Yanitor$' \
-      || hata "the shortcut's working folder is not $dolasan\Yanitor: $ic"
+    #   kisayolu_denetle SHORTCUT PROGRAM
+    kisayolu_denetle() {
+      local ic
+      [ -f "$1" ] || hata "no Start-menu shortcut $(basename "$1")"
+      ic=$(strings -el "$1")
+      grep -qiF "${2:3}\\" <<<"$(tr '\n' '\\' <<<"$ic")" || hata "$(basename "$1") does not start $2: $ic"
+      grep -iF "$dolasan\Yanitor" <<<"$ic" | grep -qi 'Yanitor$' \
+        || hata "the working folder of $(basename "$1") is not $dolasan\Yanitor: $ic"
+    }
+    kisayolu_denetle "$kisayol" "$program"
+    kisayolu_denetle "$bilgi_kisayolu" "$bilgi_programi"
     ;;
   *) hata "neither a zip nor a setup: $paket" ;;
 esac
@@ -139,6 +155,23 @@ wait "$pid" || durum=$?
 pid=""
 [ "$durum" = 0 ] || hata "exit status $durum ($(cat "$onek/yanitor.log"))"
 
+# Yanitor Bilgi Tabanı, started in the same folder as Yanitor (as its own
+# shortcut starts it), on the knowledge base Yanitor left there.
+onceki_hali=$(od -An -c "$dosya")
+(cd "$klasor" && exec env -u TCL_LIBRARY -u TK_LIBRARY "$wine_sh" "$onek" "$bilgi_programi") >"$onek/bilgi.log" 2>&1 &
+pid=$!
+w=$(pencereyi_bekle "$pid" 300 'Yanitor Bilgi Tabanı') \
+  || hata "no window titled 'Yanitor Bilgi Tabanı' ($(cat "$onek/bilgi.log"))"
+var_mi 'Hata' && hata "Yanitor Bilgi Tabanı showed an error"
+wmctrl -i -c "$w"
+for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && hata "Yanitor Bilgi Tabanı still running after its window was closed"
+durum=0
+wait "$pid" || durum=$?
+pid=""
+[ "$durum" = 0 ] || hata "Yanitor Bilgi Tabanı: exit status $durum ($(cat "$onek/bilgi.log"))"
+[ "$(od -An -c "$dosya")" = "$onceki_hali" ] || hata "Yanitor Bilgi Tabanı changed veritabani.json: $(cat "$dosya")"
+
 if [ "$ad" = setup ]; then
   # The uninstaller as the system knows it, from the current user's registry.
   kaldir=$(wine_c reg query "$kayit" /v QuietUninstallString 2>/dev/null | tr -d '\r' \
@@ -149,6 +182,7 @@ if [ "$ad" = setup ]; then
   for _ in $(seq 150); do [ -e "$kurulu" ] || break; sleep 0.2; done
   [ -e "$kurulu" ] && hata "left after uninstalling: $(find "$kurulu")"
   [ -e "$kisayol" ] && hata "the Start-menu shortcut is left after uninstalling"
+  [ -e "$bilgi_kisayolu" ] && hata "the Start-menu shortcut of Yanitor Bilgi Tabanı is left after uninstalling"
   wine_c reg query "$kayit" >/dev/null 2>&1 && hata "$kayit is left after uninstalling"
   [ -s "$dosya" ] || hata "uninstalling removed the knowledge base"
 fi
@@ -174,4 +208,4 @@ if [ "$ad" = smoke ]; then
 fi
 [ -e "$onek/dosdevices/z:" ] && hata "Wine made a Z: drive again"
 basarili=1
-echo "ok: windows $ad ($program, no Z: drive)"
+echo "ok: windows $ad ($program, $bilgi_programi, no Z: drive)"
