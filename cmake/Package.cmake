@@ -1,7 +1,7 @@
 # The Debian package (make deb): CPack's DEB generator on the install rules of
 # cmake/Install.cmake, configured with CMAKE_INSTALL_PREFIX=/usr so that the
-# paths written into the menu entry are the package's own. Its dependencies
-# come from the executable (dpkg-shlibdeps), not from a list written here.
+# paths written into the menu entries are the package's own. Its dependencies
+# come from the executables (dpkg-shlibdeps), not from a list written here.
 set(YANITOR_MAINTAINER "Yanitor maintainers <maintainers@users.noreply.c-seed-75ebf8ef.example>"
     CACHE STRING "Maintainer named in the Debian package and its changelog")
 
