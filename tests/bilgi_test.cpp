@@ -53,16 +53,16 @@ class BilgiTabaniGUITest : public test::TkTesti {
                 .duzenle.cevap delete 1.0 end
                 .duzenle.cevap insert 1.0 $cevap
                 switch $islem {
-                    kaydet { .duzenle.ic.dugmeler.kaydet invoke }
+                    kaydet { .duzenle.dugmeler.kaydet invoke }
                     return { event generate .duzenle.soru <Return> }
-                    vazgec { .duzenle.ic.dugmeler.vazgec invoke }
+                    vazgec { .duzenle.dugmeler.vazgec invoke }
                     escape { event generate .duzenle <Escape> }
                     kaydet_sonra_vazgec {
-                        .duzenle.ic.dugmeler.kaydet invoke
+                        .duzenle.dugmeler.kaydet invoke
                         dict set ::gozlem kaldi [winfo exists .duzenle]
                         if {[winfo exists .duzenle]} {
                             dict set ::gozlem kalan_soru [.duzenle.soru get]
-                            .duzenle.ic.dugmeler.vazgec invoke
+                            .duzenle.dugmeler.vazgec invoke
                         }
                     }
                 }

@@ -372,26 +372,27 @@ void BilgiTabaniGUI::duzenleme_penceresi(std::optional<std::size_t> sira) {
     tcl_cagir(tcl, {"wm", "withdraw", w});
     tcl_cagir(tcl, {"wm", "title", w, sira ? "Kaydı Düzelt" : "Yeni Kayıt"});
     tcl_cagir(tcl, {"wm", "transient", w, root});
-    tcl_cagir(tcl, {"ttk::frame", w + ".ic", "-padding", "10"});
-    const std::string ic = w + ".ic";
-    tcl_cagir(tcl, {"ttk::label", ic + ".soru_etiketi", "-text", "Soru:"});
+    // A themed background behind the fields, as the list's window has.
+    tcl_cagir(tcl, {"ttk::frame", w + ".zemin"});
+    tcl_cagir(tcl, {"place", w + ".zemin", "-relwidth", "1", "-relheight", "1"});
+    tcl_cagir(tcl, {"ttk::label", w + ".soru_etiketi", "-text", "Soru:"});
     tcl_cagir(tcl, {"ttk::entry", duzenleme_sorusu, "-width", "60"});
-    tcl_cagir(tcl, {"ttk::label", ic + ".cevap_etiketi", "-text", "Cevap:"});
+    tcl_cagir(tcl, {"ttk::label", w + ".cevap_etiketi", "-text", "Cevap:"});
     tcl_cagir(tcl, {"text", duzenleme_cevabi, "-width", "60", "-height", "8", "-wrap", "word",
                     "-undo", "1"});
-    tcl_cagir(tcl, {"ttk::frame", ic + ".dugmeler"});
-    tcl_cagir(tcl, {"ttk::button", ic + ".dugmeler.kaydet", "-text", "Kaydet", "-default", "active",
+    const std::string dugmeler = w + ".dugmeler";
+    tcl_cagir(tcl, {"ttk::frame", dugmeler});
+    tcl_cagir(tcl, {"ttk::button", dugmeler + ".kaydet", "-text", "Kaydet", "-default", "active",
                     "-command", "::yanitor_bilgi::kaydet"});
-    tcl_cagir(tcl, {"ttk::button", ic + ".dugmeler.vazgec", "-text", "Vazgeç", "-command",
+    tcl_cagir(tcl, {"ttk::button", dugmeler + ".vazgec", "-text", "Vazgeç", "-command",
                     tcl_listesi({"destroy", w})});
-    tcl_cagir(tcl, {"pack", ic + ".dugmeler.kaydet", ic + ".dugmeler.vazgec", "-side", "left",
-                    "-padx", "5"});
-    tcl_cagir(tcl, {"pack", ic + ".soru_etiketi", "-anchor", "w"});
-    tcl_cagir(tcl, {"pack", duzenleme_sorusu, "-fill", "x", "-pady", "0 8"});
-    tcl_cagir(tcl, {"pack", ic + ".cevap_etiketi", "-anchor", "w"});
-    tcl_cagir(tcl, {"pack", duzenleme_cevabi, "-fill", "both", "-expand", "1"});
-    tcl_cagir(tcl, {"pack", ic + ".dugmeler", "-pady", "10 0"});
-    tcl_cagir(tcl, {"pack", ic, "-fill", "both", "-expand", "1"});
+    tcl_cagir(tcl,
+              {"pack", dugmeler + ".kaydet", dugmeler + ".vazgec", "-side", "left", "-padx", "5"});
+    tcl_cagir(tcl, {"pack", w + ".soru_etiketi", "-anchor", "w", "-padx", "10", "-pady", "10 0"});
+    tcl_cagir(tcl, {"pack", duzenleme_sorusu, "-fill", "x", "-padx", "10", "-pady", "0 8"});
+    tcl_cagir(tcl, {"pack", w + ".cevap_etiketi", "-anchor", "w", "-padx", "10"});
+    tcl_cagir(tcl, {"pack", duzenleme_cevabi, "-fill", "both", "-expand", "1", "-padx", "10"});
+    tcl_cagir(tcl, {"pack", dugmeler, "-pady", "10"});
     // Return in the one-line field saves; in the answer it breaks the line.
     for (const char* tus : {"<Return>", "<KP_Enter>"})
         tcl_cagir(tcl, {"bind", duzenleme_sorusu, tus, "::yanitor_bilgi::kaydet"});

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # End-to-end: the real yanitor binary driven by real X input (xdotool) under
-# a window manager. Usage: e2e_test.sh PATH_TO_YANITOR SCENARIO
+# a window manager. Usage: e2e_test.sh PATH_TO_YANITOR SCENARIO [PATH_TO_YANITOR_BILGI]
 set -euo pipefail
 
 yanitor=$(realpath "$1")
 senaryo=$2
+bilgi=$(realpath "${3:-/dev/null}")
 klasor=$(mktemp -d)
 pid=""
+bilgi_pid=""
 temizle() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$bilgi_pid" ] && kill "$bilgi_pid" 2>/dev/null || true
   rm -rf "$klasor"
 }
 trap temizle EXIT
@@ -195,6 +198,44 @@ case "$senaryo" in
     pid=$!
     bitmesini_bekle 1
     grep -q '^yanitor: Yanitor başlatılamadı: ' stderr.log || hata "stderr: $(cat stderr.log)"
+    ;;
+
+  # A wrong answer corrected in Bilgi Tabanı while the chat window runs: the
+  # chat window gives the corrected answer at its next question, and the pair
+  # it taught meanwhile (after Bilgi Tabanı read the file) is still there.
+  bilgi-correction)
+    printf '%s' '{"sorular": [{"soru": "Baskent neresi?", "cevap": "Istanbul"}]}' >veritabani.json
+    baslat
+    "$bilgi" >bilgi-stdout.log 2>bilgi-stderr.log &
+    bilgi_pid=$!
+    b=$(pencere '^Yanitor Bilgi Tab') || hata "no Bilgi Tabanı window"
+    girdiye_gec
+    sor "Baskent neresi?"
+    sor "renkler"
+    d=$(pencere 'retme') || hata "no teaching dialog"
+    bekle etkin_mi "$d" || hata "the teaching dialog does not take the focus"
+    sor "kirmizi ve mavi"
+    bekle grep -q '"cevap": "kirmizi ve mavi"' veritabani.json || hata "not taught: $(cat veritabani.json)"
+    # In Bilgi Tabanı: a click on the first row and Return open "Kaydı
+    # Düzelt"; Tab goes to the answer, whose text is replaced; Control+Shift+Tab
+    # goes back to the question (Tab in a text is a tab), where Return saves.
+    xdotool windowactivate --sync "$b"
+    bekle etkin_mi "$b" || hata "Bilgi Tabanı does not take the focus"
+    xdotool mousemove --window "$b" 150 68 click 1
+    xdotool key Return
+    k=$(pencere '^Kayd') || hata "no edit dialog"
+    bekle etkin_mi "$k" || hata "the edit dialog does not take the focus"
+    xdotool key Tab ctrl+slash Delete
+    xdotool type --delay 20 -- "Ankara"
+    xdotool key ctrl+shift+Tab Return
+    bekle yok_mu '^Kayd' || hata "the edit dialog stayed open: $(cat bilgi-stderr.log)"
+    bekle grep -q '"cevap": "Ankara"' veritabani.json || hata "not corrected: $(cat veritabani.json)"
+    grep -q '"cevap": "kirmizi ve mavi"' veritabani.json || hata "the taught pair was lost: $(cat veritabani.json)"
+    girdiye_gec
+    sor "Baskent neresi?"
+    kaydet "$klasor/sohbet"
+    [ "$(cat sohbet.txt)" = $'Siz: Baskent neresi?\nYanitor: Istanbul\nSiz: renkler\nYanitor: Bunu nas\xc4\xb1l cevaplayaca\xc4\x9f\xc4\xb1m\xc4\xb1 bilmiyorum. \xc3\x96\xc4\x9fretir misiniz?\nYanitor: Te\xc5\x9fekk\xc3\xbcrler, sayenizde yeni bir \xc5\x9fey \xc3\xb6\xc4\x9frendim.\nSiz: Baskent neresi?\nYanitor: Ankara' ] \
+      || hata "transcript: $(cat sohbet.txt)"
     ;;
 
   *) hata "unknown scenario" ;;
