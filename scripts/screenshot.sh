@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot-linux.png: Yanitor on a virtual X server, after a
-# short conversation. Needs a built build/yanitor (make build).
+# short conversation; and docs/screenshot-bilgi.png: Yanitor Bilgi Tabanı
+# with a search. Needs a built build/yanitor and build/yanitor-bilgi.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kok=$(pwd)
@@ -51,3 +52,34 @@ convert "$klasor/ekran.png" -crop "${g}x${h}+${x}+${y}" +repage "$kok/docs/scree
 xdotool key Escape
 kill "$pid" 2>/dev/null || true
 echo "docs/screenshot-linux.png"
+
+# Bilgi Tabanı on the same knowledge base, the question taught twice so that
+# the shadowed entry shows, and a search typed without Turkish letters.
+cat > veritabani.json <<'JSON'
+{
+  "sorular": [
+    {"soru": "Merhaba", "cevap": "Merhaba! Size nas\u0131l yard\u0131mc\u0131 olabilirim?"},
+    {"soru": "T\u00fcrkiye'nin ba\u015fkenti neresi?", "cevap": "Ankara."},
+    {"soru": "I\u015f\u0131k y\u0131l\u0131 nedir?", "cevap": "I\u015f\u0131\u011f\u0131n bir y\u0131lda ald\u0131\u011f\u0131 yol."},
+    {"soru": "T\u00fcrkiye'nin ba\u015fkenti neresi?", "cevap": "\u0130stanbul"},
+    {"soru": "\u0130stanbul hangi k\u0131tada?", "cevap": "Hem Avrupa'da hem Asya'da."}
+  ]
+}
+JSON
+"$kok/build/yanitor-bilgi" &
+pid=$!
+w=$(timeout 10 xdotool search --sync --onlyvisible --name '^Yanitor Bilgi Tab' | head -1)
+xdotool windowactivate --sync "$w"
+xdotool windowsize --sync "$w" 760 360
+sleep 0.3
+xdotool type --delay 15 -- "baskent"
+sleep 0.5
+import -window root "$klasor/ekran.png"
+cerceve=$(xwininfo -frame -id "$w")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$cerceve")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$cerceve")
+g=$(sed -n 's/.*Width: *//p' <<<"$cerceve")
+h=$(sed -n 's/.*Height: *//p' <<<"$cerceve")
+convert "$klasor/ekran.png" -crop "${g}x${h}+${x}+${y}" +repage "$kok/docs/screenshot-bilgi.png"
+kill "$pid" 2>/dev/null || true
+echo "docs/screenshot-bilgi.png"
