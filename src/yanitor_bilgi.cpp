@@ -4,6 +4,7 @@
 #include <new>
 
 #include "bilgi/bilgi_tabani_gui.h"
+#include "bilgi/command_line.h"
 #include "knowledge/document.h"
 #include "tk/dialog_language.h"
 #include "tk/identity.h"
@@ -40,7 +41,9 @@ int calistir(Tcl_Interp* yorumlayici) noexcept {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    // With arguments it runs a command (ice-aktar, disa-aktar), without Tk.
+    if (argc > 1) return yanitor::komut_satirini_calistir(argc, argv);
     Tcl_FindExecutable(argv[0]);
     Tcl_Interp* yorumlayici = Tcl_CreateInterp();
     yanitor::kutuphane_yollarini_ayarla(yorumlayici);

@@ -1,0 +1,118 @@
+#include "knowledge/export.h"
+
+#include <string>
+#include <string_view>
+
+#include "knowledge/entries.h"
+#include "knowledge/written_form.h"
+
+namespace yanitor {
+namespace {
+
+constexpr std::size_t parca_boyu = std::size_t{1} << 20;
+
+// One field, quoted when it holds the delimiter, a quote or a line break.
+void alan_yaz(std::string& tampon, std::string_view alan, char ayirici) {
+    const char ozeller[] = {ayirici, '"', '\r', '\n'};
+    if (alan.find_first_of(std::string_view(ozeller, 4)) == std::string_view::npos) {
+        tampon += alan;
+        return;
+    }
+    tampon += '"';
+    for (std::size_t bas = 0;;) {
+        const std::size_t tirnak = alan.find('"', bas);
+        if (tirnak == std::string_view::npos) {
+            tampon += alan.substr(bas);
+            break;
+        }
+        tampon += alan.substr(bas, tirnak + 1 - bas);
+        tampon += '"';
+        bas = tirnak + 1;
+    }
+    tampon += '"';
+}
+
+// A member as its field shows it: a text as it is, anything else as one line
+// of JSON, a missing one empty.
+void uye_yaz(std::string& tampon, const Deger& kayit, std::string_view ad, char ayirici) {
+    const Deger* deger = uyesi(kayit, ad);
+    if (!deger) return;
+    if (metin_mi(*deger)) {
+        alan_yaz(tampon, {deger->GetString(), deger->GetStringLength()}, ayirici);
+    } else {
+        alan_yaz(tampon, tek_satirda(*deger), ayirici);
+    }
+}
+
+}  // namespace
+
+AktarmaBicimi bicim_uzantidan(const std::filesystem::path& yol) {
+    std::string uzanti = yol.extension().string();
+    for (char& c : uzanti)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (uzanti == ".tsv") return AktarmaBicimi::tsv;
+    if (uzanti == ".json") return AktarmaBicimi::json;
+    return AktarmaBicimi::csv;
+}
+
+std::size_t disa_aktarilmis_bicim(const Belge& veritabani, AktarmaBicimi bicim,
+                                  const Bosaltici& bosalt, const Ilerleme& ilerleme) {
+    const Deger* sorular = sorular_dizisi(veritabani);
+    if (!sorular) throw BicimHatasi("veritabani.json içinde \"sorular\" dizisi yok");
+    const rapidjson::SizeType n = sorular->Size();
+    if (ilerleme && !ilerleme(0, n)) throw AktarmaDurduruldu();
+    if (bicim == AktarmaBicimi::json) {
+        yazili_bicimde_yaz(veritabani, satir_sonu, bosalt);
+        if (ilerleme && !ilerleme(n, n)) throw AktarmaDurduruldu();
+        return n;
+    }
+    const char ayirici = bicim == AktarmaBicimi::tsv ? '\t' : ';';
+    std::string tampon;
+    tampon.reserve(parca_boyu + parca_boyu / 4);
+    if (bicim == AktarmaBicimi::csv) tampon += "\xEF\xBB\xBF";
+    tampon += "soru";
+    tampon += ayirici;
+    tampon += "cevap\r\n";
+    for (rapidjson::SizeType i = 0; i < n; ++i) {
+        const Deger& kayit = (*sorular)[i];
+        uye_yaz(tampon, kayit, "soru", ayirici);
+        tampon += ayirici;
+        uye_yaz(tampon, kayit, "cevap", ayirici);
+        tampon += "\r\n";
+        if (tampon.size() >= parca_boyu) {
+            bosalt(tampon);
+            tampon.clear();
+            if (ilerleme && !ilerleme(i + 1, n)) throw AktarmaDurduruldu();
+        }
+    }
+    bosalt(tampon);
+    if (ilerleme && !ilerleme(n, n)) throw AktarmaDurduruldu();
+    return n;
+}
+
+std::size_t disa_aktar(const Belge& veritabani, const std::filesystem::path& hedef,
+                       AktarmaBicimi bicim, const Ilerleme& ilerleme) {
+    std::size_t yazilan = 0;
+    try {
+        atomik_yaz(hedef, [&](const Bosaltici& bosalt) {
+            yazilan = disa_aktarilmis_bicim(veritabani, bicim, bosalt, ilerleme);
+        });
+    } catch (const KlasorAktarilamadi&) {
+        // The copy is complete and in place; only a power loss right now
+        // could take it back, never leaving half of it.
+    } catch (const DosyaHatasi& e) {
+        std::string mesaj = tam_yol(hedef);
+        mesaj += " yazılamadı: ";
+        mesaj += e.what();
+        mesaj += ".";
+        throw VeritabaniHatasi(mesaj);
+    }
+    return yazilan;
+}
+
+std::size_t disa_aktar(const Belge& veritabani, const std::filesystem::path& hedef,
+                       const Ilerleme& ilerleme) {
+    return disa_aktar(veritabani, hedef, bicim_uzantidan(hedef), ilerleme);
+}
+
+}  // namespace yanitor
