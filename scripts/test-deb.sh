@@ -73,17 +73,17 @@ done
 # A key of a menu entry's [Desktop Entry] group.
 #   anahtar DESKTOP_FILE KEY
 anahtar() { sed -n "/^\[Desktop Entry\]/,/^\[/s/^$2=//p" "$1"; }
-# Each program's entry is the one naming its window class, which the desktop
-# matches its windows by.
+# Bilgi Tabanı's entry is the one whose command names its program.
 masaustu="" bilgi_masaustu=""
 for m in "${masaustuler[@]}"; do
-  case "$(anahtar "$m" StartupWMClass)" in
-    Yanitor) masaustu=$m ;;
-    YanitorBilgi) bilgi_masaustu=$m ;;
+  case "$(anahtar "$m" Exec)" in
+    *' yanitor-bilgi') bilgi_masaustu=$m ;;
+    *) masaustu=$m ;;
   esac
 done
-[ -n "$masaustu" ] || hata "no menu entry with StartupWMClass=Yanitor"
-[ -n "$bilgi_masaustu" ] || hata "no menu entry with StartupWMClass=YanitorBilgi"
+[ -n "$masaustu" ] || hata "no menu entry for Yanitor"
+[ -n "$bilgi_masaustu" ] || hata "no menu entry for Yanitor Bilgi Tabanı"
+[ "$(anahtar "$masaustu" Name)" = Yanitor ] || hata "$masaustu is not named Yanitor"
 [ "$(anahtar "$bilgi_masaustu" Name)" = "Yanitor Bilgi Tabanı" ] || hata "$bilgi_masaustu is not named Yanitor Bilgi Tabanı"
 [ "$(anahtar "$bilgi_masaustu" Icon)" = yanitor ] || hata "$bilgi_masaustu does not show Yanitor's icon"
 # The AppStream component knows both programs and both entries.
@@ -104,17 +104,23 @@ bilgi_exec=$(anahtar "$bilgi_masaustu" Exec)
 
 # Starts PROGRAM's menu command (yanitor or bilgi) from an unrelated folder
 # with the environment given (a home and perhaps XDG_DATA_HOME), and checks
-# that its window comes up with the program's title and window class, that
-# it runs in DATA_FOLDER, that the knowledge base is made there (or kept as
-# it was) and nowhere else, and that closing the window ends it normally.
+# that its window comes up with the program's title and with the window
+# class (instance or class name) that its entry's StartupWMClass names, by
+# which the desktop matches windows to entries; that it runs in DATA_FOLDER,
+# that the knowledge base is made there (or kept as it was) and nowhere
+# else, and that closing the window ends it normally.
 #   menuden_baslat PROGRAM DATA_FOLDER ENV...
 menuden_baslat() {
   local program=$1 klasor=$2 w="" durum=0 baslik sinif komut
   shift 2
   case "$program" in
-    yanitor) baslik='Yanitor v2' sinif=Yanitor komut=("$yanitor_exec") ;;
-    bilgi) baslik='Yanitor Bilgi Tabanı' sinif=YanitorBilgi komut=("$yanitor_exec" yanitor-bilgi) ;;
+    yanitor) baslik='Yanitor v2' sinif=$(anahtar "$masaustu" StartupWMClass) komut=("$yanitor_exec") ;;
+    bilgi)
+      baslik='Yanitor Bilgi Tabanı' sinif=$(anahtar "$bilgi_masaustu" StartupWMClass)
+      komut=("$yanitor_exec" yanitor-bilgi)
+      ;;
   esac
+  [ -n "$sinif" ] || hata "the menu entry of $baslik has no StartupWMClass"
   mkdir -p "$gecici/baska"
   (cd "$gecici/baska" && exec env -u XDG_DATA_HOME "$@" "${komut[@]}") >"$gecici/yanitor.log" 2>&1 &
   pid=$!
@@ -122,7 +128,8 @@ menuden_baslat() {
   # The launcher and env exec the program, so the process started is it.
   [ "$(readlink -f "/proc/$pid/cwd")" = "$(realpath "$klasor")" ] \
     || hata "$baslik runs in $(readlink -f "/proc/$pid/cwd"), not in $klasor"
-  xprop -id "$w" WM_CLASS | grep -qF "\"$sinif\"" || hata "window class is not $sinif: $(xprop -id "$w" WM_CLASS)"
+  xprop -id "$w" WM_CLASS | grep -qF "\"$sinif\"" \
+    || hata "StartupWMClass=$sinif does not name the window of $baslik: $(xprop -id "$w" WM_CLASS)"
   dosyayi_bekle "$klasor/veritabani.json" || true
   [ "$(cat "$klasor/veritabani.json" 2>/dev/null)" = "$(printf '{\n  "sorular": []\n}')" ] \
     || hata "no initial veritabani.json in $klasor"
