@@ -27,7 +27,7 @@ bench: deps
 	cmake --build $(BUILD)-bench -j$(JOBS) --target yanitor_bench
 	./$(BUILD)-bench/bench/yanitor_bench $(BENCH_ARGS)
 	scripts/install-deps.sh test
-	cmake --build $(BUILD)-bench -j$(JOBS) --target yanitor
+	cmake --build $(BUILD)-bench -j$(JOBS) --target yanitor yanitor-bilgi
 	bench/startup.sh $(BUILD)-bench $(BUILD)-bench
 
 # The Debian package dist/yanitor_<version>_amd64.deb (CPack), built for /usr in

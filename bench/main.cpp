@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "generator.h"
+#include "knowledge/changes.h"
 #include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/lookup.h"
@@ -301,7 +302,7 @@ int arama(std::size_t n) {
     hazirla(n);
     const long bas_kb = durum_kb("VmRSS");
     DosyaDurumu durum;
-    const Belge belge = veritabanini_yukle(durum);
+    Belge belge = veritabanini_yukle(durum);
     const long belge_kb = durum_kb("VmRSS") - bas_kb;
 
     std::vector<double> kurma, liste;
@@ -377,7 +378,25 @@ int arama(std::size_t n) {
         }
     }
 
+    // A correction saved (and undone, and saved again), beside the floor of
+    // writing the file's bytes with fsync. The index holds views of the
+    // document, which a change moves: it goes first.
+    dizin.reset();
+    std::vector<double> duzeltme, yazma_tabanlari;
+    std::optional<Degisiklik> yapilan;
+    for (int k = 0; k < 3; ++k) {
+        const Degisiklik d = k == 1 ? yapilan->tersi()
+                                    : Degisiklik::duzeltme(belge, n / 2, "Düzeltilen soru?",
+                                                           "Düzeltilen cevap " + std::to_string(k));
+        const auto b = Saat::now();
+        yapilan = degisikligi_kaydet(belge, durum, d).yapilan;
+        duzeltme.push_back(saniye_gecti(b));
+        yazma_tabanlari.push_back(yazma_tabani());
+    }
+
     std::cout << "dosya=" << std::filesystem::file_size(veritabani_yolu) << "\n"
+              << "duzeltme=" << ortanca(duzeltme) << "\n"
+              << "duzeltme_tabani=" << ortanca(yazma_tabanlari) << "\n"
               << "belge_kb=" << belge_kb << "\n"
               << "dizin_kb=" << dizin_kb << "\n"
               << "kurma=" << ortanca(kurma) << "\n"
@@ -498,6 +517,9 @@ void arama_tablosu(std::size_t n, const std::map<std::string, double>& s) {
     satir("\"Benzeyen\", 100 rows (median of 10)", sure_yaz(d("benzeyen")),
           "chat turn of the same question " + sure_yaz(d("sohbet")),
           bicimle("%.2f×", d("benzeyen") / d("sohbet")), "≤ 2×");
+    satir("a correction saved (median of 3)", sure_yaz(d("duzeltme")),
+          "the file written with fsync " + sure_yaz(d("duzeltme_tabani")),
+          bicimle("%.2f×", d("duzeltme") / d("duzeltme_tabani")), "≤ 2×");
     satir("index built (`AramaDizini`, median of 3)", sure_yaz(d("kurma")),
           "candidate list alone " + sure_yaz(d("liste")), bicimle("%.1f×", d("kurma") / d("liste")),
           "");

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Start-up at scale: from starting the real yanitor binary to its window
-# being shown, with generated knowledge bases. Runs on a virtual display.
+# Start-up at scale: from starting the real yanitor binary, and
+# yanitor-bilgi, to its window being shown, with generated knowledge bases.
+# Runs on a virtual display.
 #   bench/startup.sh BUILD_DIR BENCH_BUILD_DIR [SIZE...]
-# BUILD_DIR holds yanitor, BENCH_BUILD_DIR/bench yanitor_bench (which writes
+# BUILD_DIR holds yanitor and yanitor-bilgi, BENCH_BUILD_DIR/bench yanitor_bench (which writes
 # the generated knowledge bases).
 set -euo pipefail
 build=$(realpath "$1")
@@ -17,23 +18,31 @@ fi
 
 klasor=$(mktemp -d)
 trap 'rm -rf "$klasor"' EXIT
-echo "| entries | file | start to window shown (median of 5) |"
-echo "|---:|---:|---:|"
-for n in "${boyutlar[@]}"; do
-  mkdir -p "$klasor/$n"
-  (cd "$klasor/$n" && "$bench_build/bench/yanitor_bench" --hazirla "$n" >/dev/null)
-  boyut=$(awk -v b="$(stat -c %s "$klasor/$n/veritabani.json")" 'BEGIN { printf "%.1f", b / 1e6 }')
-  sureler=()
+# The median of five starts of "$1", until a window named by the regex "$2"
+# is shown, in ms.
+baslama_suresi() {
+  local sureler=() bas son pid
   for _ in 1 2 3 4 5; do
-    cat "$klasor/$n/veritabani.json" >/dev/null  # warm page cache, as on a second start
+    cat veritabani.json >/dev/null  # warm page cache, as on a second start
     bas=$(date +%s%N)
-    (cd "$klasor/$n" && exec "$build/yanitor") &
+    "$1" &
     pid=$!
-    until xdotool search --onlyvisible --name '^Yanitor v2$' >/dev/null 2>&1; do sleep 0.005; done
+    until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do sleep 0.005; done
     son=$(date +%s%N)
     kill "$pid"; wait "$pid" 2>/dev/null || true
     sureler+=($(( (son - bas) / 1000000 )))
   done
-  ortanca=$(printf '%s\n' "${sureler[@]}" | sort -n | sed -n 3p)
-  echo "| $n | ${boyut} MB | ${ortanca} ms |"
+  printf '%s\n' "${sureler[@]}" | sort -n | sed -n 3p
+}
+
+echo "| entries | file | Yanitor: start to window shown (median of 5) | Bilgi Tabanı: the same |"
+echo "|---:|---:|---:|---:|"
+for n in "${boyutlar[@]}"; do
+  mkdir -p "$klasor/$n"
+  cd "$klasor/$n"
+  "$bench_build/bench/yanitor_bench" --hazirla "$n" >/dev/null
+  boyut=$(awk -v b="$(stat -c %s veritabani.json)" 'BEGIN { printf "%.1f", b / 1e6 }')
+  sohbet=$(baslama_suresi "$build/yanitor" '^Yanitor v2$')
+  bilgi=$(baslama_suresi "$build/yanitor-bilgi" '^Yanitor Bilgi Tab')
+  echo "| $n | ${boyut} MB | ${sohbet} ms | ${bilgi} ms |"
 done
