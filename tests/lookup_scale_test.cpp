@@ -91,8 +91,9 @@ TEST(YakinSonuclariGetir, EveryKindOfQuestionMatchesPlainScan) {
     for (const Tur& tur : turler) {
         SCOPED_TRACE(tur.ad);
         for (const std::string& soru : tur.sorular)
-            duz_taramayla_ayni(soru, gorunumler, liste,
-                               {{1, benzerlik_esigi}, {3, benzerlik_esigi}, {1, 0.0}, {2, 0.9}});
+            duz_taramayla_ayni(
+                soru, gorunumler, liste,
+                {{1, benzerlik_esigi}, {3, benzerlik_esigi}, {1, 0.0}, {3, 0.0}, {2, 0.9}});
     }
 }
 
