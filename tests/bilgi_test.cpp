@@ -148,6 +148,10 @@ TEST_F(BilgiTabaniGUITest, ListShowsEveryEntryAndGreysThoseThatCanNeverAnswer) {
                               "5 | Kaç yaşındasın? | 5 | ",
                           }));
     EXPECT_EQ(durum(), "5 kayıt");
+    // The same once the search's index, made after the window is up, is there.
+    const std::vector<std::string> ilk_gorunen = satirlar();
+    betik("after 200 {set ::beklendi 1}; vwait ::beklendi");
+    EXPECT_EQ(satirlar(), ilk_gorunen);
     const std::vector<std::string> basliklar = {"#", "Soru", "Cevap", "Cevaplayan"};
     for (std::size_t i = 0; i < basliklar.size(); ++i)
         EXPECT_EQ(betik(".orta.liste heading [lindex [.orta.liste cget -displaycolumns] " +
@@ -213,9 +217,10 @@ TEST_F(BilgiTabaniGUITest, CorrectAddRemoveAndUndoEachStepSavedAtOnce) {
     cagir({"after", "10",
            tcl_listesi({"duzenlemeyi_yanitla", "kaydet", "Türkiye'nin başkenti?",
                         "Ankara, 1923'ten beri"})});
-    betik("update; lassign [.orta.liste bbox k3] x y; incr x 5; incr y 2; "
-          "foreach i {1 2} { event generate .orta.liste <ButtonPress-1> -x $x -y $y; "
-          "event generate .orta.liste <ButtonRelease-1> -x $x -y $y }; update");
+    betik(
+        "update; lassign [.orta.liste bbox k3] x y; incr x 5; incr y 2; "
+        "foreach i {1 2} { event generate .orta.liste <ButtonPress-1> -x $x -y $y; "
+        "event generate .orta.liste <ButtonRelease-1> -x $x -y $y }; update");
     EXPECT_EQ(gozlem("baslik"), "Kaydı Düzelt");
     EXPECT_EQ(gozlem("grab"), ".duzenle");
     EXPECT_EQ(gozlem("soru"), "Türkiye'nin başkenti neresi?");

@@ -1,6 +1,8 @@
 #include "bilgi/bilgi_tabani_gui.h"
 
+#include <algorithm>
 #include <iostream>
+#include <unordered_map>
 
 #include "knowledge/entries.h"
 #include "knowledge/utf8.h"
@@ -150,7 +152,11 @@ BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
         tcl_cagir(tcl,
                   {"trace", "add", "variable", aranan_degiskeni, "write", "::yanitor_bilgi::ara"});
 
-        belge_degisti();
+        // A million entries take a moment to index: the window comes up
+        // first, with the first entries, and the index follows.
+        dizin_bekleniyor_ = true;
+        listeyi_goster();
+        tcl_cagir(tcl, {"after", "30", "::yanitor_bilgi::dizini_kur"});
         tcl_cagir(tcl, {"focus", arama_alani});
     } catch (...) {
         komutlari_sil();  // they point at this object, which is not going to exist
@@ -169,6 +175,7 @@ void BilgiTabaniGUI::komutlari_kaydet() {
         {"::yanitor_bilgi::sil", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::sil>},
         {"::yanitor_bilgi::geri_al", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::geri_al>},
         {"::yanitor_bilgi::kaydet", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::kaydet>},
+        {"::yanitor_bilgi::dizini_kur", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::dizini_kur>},
         {"::yanitor_bilgi::disaridan_degistiyse",
          uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::disaridan_degistiyse>},
     };
@@ -177,13 +184,19 @@ void BilgiTabaniGUI::komutlari_kaydet() {
 
 void BilgiTabaniGUI::komutlari_sil() {
     if (Tcl_InterpDeleted(tcl_)) return;
+    Tcl_Eval(tcl_, "catch {after cancel ::yanitor_bilgi::dizini_kur}");
     Tcl_Eval(tcl_, "catch {namespace delete ::yanitor_bilgi}");
     Tcl_ResetResult(tcl_);
 }
 
 // --- The list ---
 
+void BilgiTabaniGUI::dizini_kur() {
+    if (dizin_bekleniyor_) belge_degisti();
+}
+
 void BilgiTabaniGUI::belge_degisti() {
+    dizin_bekleniyor_ = false;
     dizin_.reset();
     bicim_hatasi_.clear();
     try {
@@ -207,7 +220,13 @@ void BilgiTabaniGUI::yeniden_oku() {
     }
 }
 
-void BilgiTabaniGUI::ara() { listeyi_goster(); }
+void BilgiTabaniGUI::ara() {
+    if (dizin_bekleniyor_) {
+        belge_degisti();
+    } else {
+        listeyi_goster();
+    }
+}
 
 void BilgiTabaniGUI::listeyi_goster() {
     Tcl_Interp* tcl = yorumlayici();
@@ -222,7 +241,23 @@ void BilgiTabaniGUI::listeyi_goster() {
     std::vector<std::size_t> satirlar;
     std::vector<double> oranlar;
     std::size_t bulunan = 0;
-    if (!dizin_) {
+    // Before the index: the first entries, and which of them an earlier one
+    // shadows, which only earlier entries decide.
+    std::unordered_map<std::string_view, std::size_t> ilkler;
+    const auto golgeleyen = [&](std::size_t sira) -> std::optional<std::size_t> {
+        if (dizin_) return dizin_->golgeleyen(sira);
+        const Deger* soru = uyesi((*sorular)[static_cast<rapidjson::SizeType>(sira)], "soru");
+        if (!soru || !metin_mi(*soru)) return std::nullopt;
+        const auto [yer, yeni] =
+            ilkler.try_emplace(std::string_view(soru->GetString(), soru->GetStringLength()), sira);
+        if (yeni) return std::nullopt;
+        return yer->second;
+    };
+    if (dizin_bekleniyor_) {
+        for (std::size_t i = 0; i < std::min(toplam_kayit, en_cok_satir); ++i)
+            satirlar.push_back(i);
+        bulunan = toplam_kayit;
+    } else if (!dizin_) {
         // Nothing to list, and why.
     } else if (benzeyen) {
         for (const Benzeyen& b : dizin_->benzeyenler(aranan, en_cok_benzeyen)) {
@@ -245,7 +280,7 @@ void BilgiTabaniGUI::listeyi_goster() {
         const Deger& kayit = (*sorular)[static_cast<rapidjson::SizeType>(sira)];
         const Deger* soru = uyesi(kayit, "soru");
         const Deger* cevap = uyesi(kayit, "cevap");
-        const std::optional<std::size_t> golge = dizin_->golgeleyen(sira);
+        const std::optional<std::size_t> golge = golgeleyen(sira);
         const std::string degerler = utf8_metni(
             tcl_listesi({turkce_sayi(sira + 1), benzeyen ? yuzde(oranlar[k]) : std::string(),
                          hucre(soru ? cevap_metni(*soru) : std::string()),
@@ -257,7 +292,7 @@ void BilgiTabaniGUI::listeyi_goster() {
     }
 
     std::string durum;
-    if (!dizin_) {
+    if (!dizin_ && !dizin_bekleniyor_) {
         durum = bicim_hatasi_;
     } else if (benzeyen) {
         durum = turkce_sayi(toplam_kayit) + " kayıttan en benzer " + turkce_sayi(bulunan) +

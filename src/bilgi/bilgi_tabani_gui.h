@@ -45,6 +45,8 @@ class BilgiTabaniGUI {
     void sil();
     void geri_al();
     void disaridan_degistiyse();
+    // The search's index, made once the window is up (see the constructor).
+    void dizini_kur();
     // The edit dialog's "Kaydet".
     void kaydet();
 
@@ -75,6 +77,9 @@ class BilgiTabaniGUI {
     // (a hand edit): the list then says why instead.
     std::optional<AramaDizini> dizin_;
     std::string bicim_hatasi_;
+    // At start the index is made only once the window is on screen: until
+    // then the list shows the first entries, which need none.
+    bool dizin_bekleniyor_ = false;
     // This window's changes, as made, for "Geri Al".
     std::vector<Degisiklik> yapilanlar_;
     // The entry the edit dialog is open for; none for a new one.
