@@ -6,9 +6,15 @@
 #include "knowledge/entries.h"
 #include "knowledge/file.h"
 #include "knowledge/knowledge_base.h"
+#include "knowledge/links.h"
 #include "knowledge/lookup.h"
 #include "knowledge/question_list.h"
+#include "knowledge/search.h"
+#include "knowledge/suggestions.h"
+#include "tk/edit_menu.h"
+#include "tk/link_opener.h"
 #include "tk/tcl_call.h"
+#include "tk/tooltip.h"
 #include "tk/window_command.h"
 
 // Last: its X11 headers define macros such as Bool.
@@ -85,6 +91,31 @@ int ogretmeye_don(ClientData, Tcl_Interp* tcl, int sayi, Tcl_Obj* const kelimele
     return TCL_OK;
 }
 
+// A Tcl list of texts, for a command's word.
+TclNesnesi metin_listesi(const std::vector<std::string>& metinler) {
+    TclNesnesi liste(Tcl_NewListObj(0, nullptr));
+    for (const std::string& m : metinler)
+        Tcl_ListObjAppendElement(nullptr, liste.get(), tcl_metni(m).get());
+    return liste;
+}
+
+std::vector<std::string> liste_ogeleri(const TclNesnesi& liste) {
+    int sayi = 0;
+    Tcl_Obj** ogeler = nullptr;
+    std::vector<std::string> sonuc;
+    if (Tcl_ListObjGetElements(nullptr, liste.get(), &sayi, &ogeler) != TCL_OK) return sonuc;
+    for (int i = 0; i < sayi; ++i) sonuc.push_back(utf8_metni(ogeler[i]));
+    return sonuc;
+}
+
+// A text's length as Tk counts the characters of a text index.
+std::size_t tcl_uzunlugu(std::string_view utf8) {
+    const TclNesnesi nesne = tcl_metni(utf8);
+    return static_cast<std::size_t>(Tcl_GetCharLength(nesne.get()));
+}
+
+constexpr std::string_view cevap_oneki = "cevap_", baglanti_oneki = "baglanti_";
+
 int tam_sayi(Tcl_Interp* tcl, std::initializer_list<Kelime> komut) {
     int deger = 0;
     Tcl_GetIntFromObj(nullptr, tcl_cagir(tcl, komut).get(), &deger);
@@ -123,6 +154,25 @@ ChatBotGUI::ChatBotGUI(Tk_Window ana_pencere)
         tcl_cagir(tcl, {"pack", pencere, "-pady", "10"});
     };
 
+    // The edit menus and the answer lines' tooltip; their commands point at
+    // them.
+    duzenleme_ = std::make_unique<DuzenlemeMenusu>(tcl);
+    ipucu_ = std::make_unique<IpucuGosterici>(
+        tcl, text_area, [this](int x, int y) -> std::optional<std::string> {
+            std::string indeks = "@";
+            indeks += std::to_string(x);
+            indeks += ',';
+            indeks += std::to_string(y);
+            const std::optional<std::string> etiket = cevap_etiketi(indeks);
+            if (!etiket) return std::nullopt;
+            const CevapSatiri& satir = cevap_satirlari_.at(*etiket);
+            std::string yazi = "Eşleşen soru: «";
+            yazi += satir.eslesen;
+            yazi += "» · benzerlik ";
+            yazi += yuzde(satir.oran);
+            return yazi;
+        });
+
     // Application commands, registered here and nowhere else.
     komutlari_kaydet();
     try {
@@ -136,7 +186,20 @@ ChatBotGUI::ChatBotGUI(Tk_Window ana_pencere)
         // prefix built as a list, never as script text.
         tcl_cagir(tcl, {"frame", cerceve});
         tcl_cagir(tcl, {"text", text_area, "-width", "60", "-height", "15", "-wrap", "char",
-                        "-yscrollcommand", tcl_listesi({kaydirma, "set"})});
+                        "-font", "TkTextFont", "-yscrollcommand", tcl_listesi({kaydirma, "set"})});
+        // The two voices in two colours, a little space above each of the
+        // user's lines, and links above both (a later tag wins).
+        tcl_cagir(tcl, {text_area, "tag", "configure", "siz", "-foreground", "#1A237E", "-spacing1",
+                        "8"});
+        tcl_cagir(tcl, {text_area, "tag", "configure", "yanitor", "-foreground", "#00574B"});
+        tcl_cagir(tcl, {text_area, "tag", "configure", "baglanti", "-foreground", "#0645AD",
+                        "-underline", "1"});
+        tcl_cagir(tcl, {text_area, "tag", "bind", "baglanti", "<Enter>",
+                        tcl_listesi({text_area, "configure", "-cursor", "hand2"})});
+        tcl_cagir(tcl, {text_area, "tag", "bind", "baglanti", "<Leave>",
+                        tcl_listesi({text_area, "configure", "-cursor", "xterm"})});
+        tcl_cagir(tcl, {text_area, "tag", "bind", "baglanti", "<Button-1>",
+                        tcl_listesi({"::yanitor::baglantiyi_ac", "%x", "%y"})});
         tcl_cagir(tcl, {"scrollbar", kaydirma, "-orient", "vertical", "-command",
                         tcl_listesi({text_area, "yview"})});
         tcl_cagir(tcl, {"pack", kaydirma, "-side", "right", "-fill", "y"});
@@ -160,6 +223,13 @@ ChatBotGUI::ChatBotGUI(Tk_Window ana_pencere)
         // The keypad's Enter asks as Return does.
         for (const char* tus : {"<Return>", "<KP_Enter>"})
             tcl_cagir(tcl, {"bind", entry, tus, "::yanitor::soru_sor %K"});
+        for (const char* tus : {"<Control-Key-s>", "<Control-Lock-Key-S>"})
+            tcl_cagir(tcl, {"bind", kok, tus, "::yanitor::sohbeti_kaydet"});
+        duzenleme_->bagla(entry);
+        duzenleme_->bagla(text_area, [this](const std::string& menu, const std::string& indeks) {
+            cevap_menusu(menu, indeks);
+        });
+        ipucu_->bagla("::yanitor::ipucu");
         boyutu_ayarla();
     } catch (...) {
         komutlari_sil();  // they point at this object, which is not going to exist
@@ -188,7 +258,9 @@ void ChatBotGUI::komutlari_sil() {
     if (Tcl_InterpDeleted(tcl_)) return;
     for (const char* ad :
          {"::yanitor::soru_sor", "::yanitor::sohbeti_temizle", "::yanitor::sohbeti_kaydet",
-          "::yanitor::ogretmeyi_bitir", "::yanitor::ogretmede_enter", "::yanitor::ogretmeye_don"})
+          "::yanitor::ogretmeyi_bitir", "::yanitor::ogretmede_enter", "::yanitor::ogretmeye_don",
+          "::yanitor::yanlis_cevap", "::yanitor::baglantiyi_ac", "::yanitor::oneriyi_sec",
+          "::yanitor::ipucu", DuzenlemeMenusu::komut_adi, DuzenlemeMenusu::tumunu_sec_adi})
         Tcl_DeleteCommand(tcl_, ad);
 }
 
@@ -204,6 +276,19 @@ void ChatBotGUI::komutlari_kaydet() {
     Tcl_CreateObjCommand(tcl, "::yanitor::ogretmeyi_bitir", ogretmeyi_bitir, nullptr, nullptr);
     Tcl_CreateObjCommand(tcl, "::yanitor::ogretmede_enter", ogretmede_enter, nullptr, nullptr);
     Tcl_CreateObjCommand(tcl, "::yanitor::ogretmeye_don", ogretmeye_don, nullptr, nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::yanlis_cevap",
+                         kelimeli_uye_komutu<ChatBotGUI, &ChatBotGUI::yanlis_cevabi_ogret>, this,
+                         nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::baglantiyi_ac",
+                         kelimeli_uye_komutu<ChatBotGUI, &ChatBotGUI::baglantiyi_ac>, this,
+                         nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::oneriyi_sec",
+                         kelimeli_uye_komutu<ChatBotGUI, &ChatBotGUI::oneriyi_sec>, this, nullptr);
+    Tcl_CreateObjCommand(tcl, "::yanitor::ipucu", IpucuGosterici::komut, ipucu_.get(), nullptr);
+    Tcl_CreateObjCommand(tcl, DuzenlemeMenusu::komut_adi, DuzenlemeMenusu::komut, duzenleme_.get(),
+                         nullptr);
+    Tcl_CreateObjCommand(tcl, DuzenlemeMenusu::tumunu_sec_adi, DuzenlemeMenusu::tumunu_sec, nullptr,
+                         nullptr);
 }
 
 // --- The question turn ---
@@ -232,7 +317,8 @@ void ChatBotGUI::soru_sor() {
         // block: teaching adds to the document and may replace it, which moves
         // its storage. The candidate list stays valid through additions and
         // is made afresh when a rewrite replaced the document.
-        std::optional<std::string> verilecek_metin;
+        std::optional<std::string> verilecek_metin, eslesen;
+        double oran = 0;
         {
             if (!adaylar_) adaylar_ = aday_listesi(veritabani);
             const std::optional<std::string_view> gelen_sonuc = yakin_sonuc_bul(soru, *adaylar_);
@@ -241,38 +327,27 @@ void ChatBotGUI::soru_sor() {
                 if (!verilecek_cevap)
                     throw BicimHatasi("veritabani.json: eşleşen soru yeniden bulunamadı");
                 verilecek_metin = cevap_metni(*verilecek_cevap);
+                eslesen = std::string(*gelen_sonuc);
+                oran = benzerlik_orani(*gelen_sonuc, soru);
             }
         }
         if (verilecek_metin) {
-            satir_ekle("Yanitor: " + *verilecek_metin);
+            cevap_satiri_ekle(soru, *eslesen, oran, *verilecek_metin);
         } else {
             satir_ekle("Yanitor: Bunu nasıl cevaplayacağımı bilmiyorum. Öğretir misiniz?");
-            const std::optional<std::string> yeni_cevap = ogretme_penceresi();
+            // The line is on screen before the similar questions are looked
+            // for, which at a million entries takes a moment.
+            tcl_cagir(tcl, {"update", "idletasks"});
+            const std::vector<BenzerSoru> benzerler =
+                benzer_sorulari_bul(soru, *adaylar_, veritabani);
+            const std::optional<std::string> yeni_cevap = ogretme_penceresi(soru, benzerler);
             // Closing the main window while the dialog was open ends the run.
             if (!tk_duruyor(tcl_)) return;
-            if (yeni_cevap && !yeni_cevap->empty() && kucuk_harfle(*yeni_cevap) != "geç") {
-                ogretilen_cifti_ekle(veritabani, *adaylar_, soru, *yeni_cevap);
-                try {
-                    // Yazim::yeniden_okundu: the document is now the file's,
-                    // with a second window's or a hand edit's entries in it;
-                    // the next turn lists its questions afresh.
-                    if (veritabanina_yaz(veritabani) == Yazim::yeniden_okundu) adaylar_.reset();
-                } catch (const GuvencesizKayit& e) {
-                    // Written, but not sure to survive a power loss: said,
-                    // and thanked for, since the pair is in the file.
-                    if (e.yazim == Yazim::yeniden_okundu) adaylar_.reset();
-                    std::cerr << "yanitor: " << e.what() << '\n';
-                    hata_penceresi(tcl, root, e.what());
-                } catch (const VeritabaniHatasi& e) {
-                    // The pair stays in memory, answers later turns and is
-                    // written with the next one; the entry keeps the question
-                    // so the user sees what failed.
-                    std::cerr << "yanitor: " << e.what() << '\n';
-                    hata_penceresi(tcl, root, e.what());
-                    girdiyi_sec();
-                    return;
-                }
-                satir_ekle("Yanitor: Teşekkürler, sayenizde yeni bir şey öğrendim.");
+            if (yeni_cevap && !yeni_cevap->empty() && kucuk_harfle(*yeni_cevap) != "geç" &&
+                !ogretileni_kaydet(soru, *yeni_cevap)) {
+                // The entry keeps the question so the user sees what failed.
+                girdiyi_sec();
+                return;
             }
         }
     } catch (const BicimHatasi& e) {
@@ -283,15 +358,159 @@ void ChatBotGUI::soru_sor() {
     tcl_cagir(tcl, {entry, "delete", "0", "end"});
 }
 
+// Appends the taught pair to the document and writes it; thanks for it when
+// it is in the file. False when the write failed: the pair stays in memory,
+// answers later turns and is written with the next one.
+bool ChatBotGUI::ogretileni_kaydet(const std::string& soru, const std::string& cevap) {
+    Tcl_Interp* tcl = yorumlayici();
+    if (!adaylar_) adaylar_ = aday_listesi(veritabani);
+    ogretilen_cifti_ekle(veritabani, *adaylar_, soru, cevap);
+    try {
+        // Yazim::yeniden_okundu: the document is now the file's, with a
+        // second window's or a hand edit's entries in it; the next turn
+        // lists its questions afresh.
+        if (veritabanina_yaz(veritabani) == Yazim::yeniden_okundu) adaylar_.reset();
+    } catch (const GuvencesizKayit& e) {
+        // Written, but not sure to survive a power loss: said, and thanked
+        // for, since the pair is in the file.
+        if (e.yazim == Yazim::yeniden_okundu) adaylar_.reset();
+        std::cerr << "yanitor: " << e.what() << '\n';
+        hata_penceresi(tcl, root, e.what());
+    } catch (const VeritabaniHatasi& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+        hata_penceresi(tcl, root, e.what());
+        return false;
+    }
+    satir_ekle("Yanitor: Teşekkürler, sayenizde yeni bir şey öğrendim.");
+    return true;
+}
+
 // Follows the tail: a transcript whose end is in view keeps it in view, so
 // the newest answer is seen; one scrolled back to read stays where it is.
-void ChatBotGUI::satir_ekle(std::string_view satir) {
+std::string ChatBotGUI::satir_ekle(std::string_view satir,
+                                   const std::vector<std::string>& etiketler) {
     Tcl_Interp* tcl = yorumlayici();
     std::string metin(satir);
     metin += '\n';
+    std::vector<std::string> hepsi = {satir.starts_with("Siz: ") ? "siz" : "yanitor"};
+    hepsi.insert(hepsi.end(), etiketler.begin(), etiketler.end());
     const bool sonda = sonu_gorunuyor();
-    tcl_cagir(tcl, {text_area, "insert", "end", metin});
+    const std::string bas = tcl_cagir_metin(tcl, {text_area, "index", "end-1c"});
+    tcl_cagir(tcl, {text_area, "insert", "end", metin, metin_listesi(hepsi)});
     if (sonda) tcl_cagir(tcl, {text_area, "see", "end"});
+    return bas;
+}
+
+// An answer line: marked by a tag of its own, which knows what answered,
+// and its addresses shown as links. The line's text is the answer line's.
+void ChatBotGUI::cevap_satiri_ekle(const std::string& soru, std::string_view eslesen, double oran,
+                                   const std::string& cevap) {
+    Tcl_Interp* tcl = yorumlayici();
+    std::string etiket(cevap_oneki);
+    etiket += std::to_string(++etiket_sayaci_);
+    std::string satir = "Yanitor: ";
+    satir += cevap;
+    cevap_satirlari_[etiket] = {soru, std::string(eslesen), oran};
+    const std::string bas = satir_ekle(satir, {etiket});
+    for (const Baglanti& b : baglantilari_bul(satir)) {
+        std::string ad(baglanti_oneki);
+        ad += std::to_string(++etiket_sayaci_);
+        baglantilar_[ad] = b.adres;
+        const auto konum = [&](std::size_t bayt) {
+            std::string indeks = bas;
+            indeks += " + ";
+            indeks += std::to_string(tcl_uzunlugu(std::string_view(satir).substr(0, bayt)));
+            indeks += " chars";
+            return indeks;
+        };
+        tcl_cagir(tcl, {text_area, "tag", "add", "baglanti", konum(b.bas), konum(b.son)});
+        tcl_cagir(tcl, {text_area, "tag", "add", ad, konum(b.bas), konum(b.son)});
+    }
+}
+
+// The tag of the answer line at `indeks` of the transcript, if any.
+std::optional<std::string> ChatBotGUI::cevap_etiketi(const std::string& indeks) {
+    for (const std::string& etiket :
+         liste_ogeleri(tcl_cagir(yorumlayici(), {text_area, "tag", "names", indeks})))
+        if (etiket.starts_with(cevap_oneki) && cevap_satirlari_.contains(etiket)) return etiket;
+    return std::nullopt;
+}
+
+// Below the edit entries, on an answer line: teaching its question anew,
+// greyed with the reason when the stored question that answered is the
+// typed one itself (the earliest exact match always answers).
+void ChatBotGUI::cevap_menusu(const std::string& menu, const std::string& indeks) {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::optional<std::string> etiket = cevap_etiketi(indeks);
+    if (!etiket) return;
+    const CevapSatiri& satir = cevap_satirlari_.at(*etiket);
+    const bool kayitli = satir.eslesen == satir.soru;
+    tcl_cagir(tcl, {menu, "add", "separator"});
+    tcl_cagir(tcl, {menu, "add", "command", "-label", "Bu cevap yanlış, doğrusunu öğret…", "-state",
+                    kayitli ? "disabled" : "normal", "-command",
+                    tcl_listesi({"::yanitor::yanlis_cevap", *etiket})});
+    if (kayitli)
+        tcl_cagir(tcl, {menu, "add", "command", "-label",
+                        "Bu soru zaten kayıtlı: Bilgi Tabanı'nda düzeltin", "-state", "disabled"});
+}
+
+void ChatBotGUI::yanlis_cevabi_ogret(const std::vector<std::string>& kelimeler) {
+    if (kelimeler.size() != 1) return;
+    const auto bulunan = cevap_satirlari_.find(kelimeler[0]);
+    if (bulunan == cevap_satirlari_.end()) return;
+    // Copied: clearing the transcript while the dialog is open forgets it.
+    const CevapSatiri satir = bulunan->second;
+    if (satir.eslesen == satir.soru) return;
+    try {
+        try {
+            if (degistiyse_yeniden_oku(veritabani, dosya_durumu)) adaylar_.reset();
+        } catch (const VeritabaniHatasi& e) {
+            std::cerr << "yanitor: " << e.what() << '\n';
+        }
+        if (!adaylar_) adaylar_ = aday_listesi(veritabani);
+        // The stored question that gave the wrong answer is no help here.
+        std::vector<BenzerSoru> benzerler =
+            benzer_sorulari_bul(satir.soru, *adaylar_, veritabani, 4);
+        std::erase_if(benzerler, [&](const BenzerSoru& b) { return b.soru == satir.eslesen; });
+        if (benzerler.size() > 3) benzerler.resize(3);
+        const std::optional<std::string> yeni_cevap = ogretme_penceresi(satir.soru, benzerler);
+        if (!tk_duruyor(tcl_)) return;
+        if (yeni_cevap && !yeni_cevap->empty() && kucuk_harfle(*yeni_cevap) != "geç")
+            ogretileni_kaydet(satir.soru, *yeni_cevap);
+    } catch (const BicimHatasi& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+    }
+}
+
+void ChatBotGUI::baglantiyi_ac(const std::vector<std::string>& kelimeler) {
+    if (kelimeler.size() != 2) return;
+    std::string indeks = "@";
+    indeks += kelimeler[0];
+    indeks += ',';
+    indeks += kelimeler[1];
+    for (const std::string& etiket :
+         liste_ogeleri(tcl_cagir(yorumlayici(), {text_area, "tag", "names", indeks}))) {
+        const auto bulunan = baglantilar_.find(etiket);
+        if (bulunan != baglantilar_.end()) {
+            adresi_ac(bulunan->second);
+            return;
+        }
+    }
+}
+
+void ChatBotGUI::oneriyi_sec(const std::vector<std::string>& kelimeler) {
+    if (kelimeler.size() != 1) return;
+    Tcl_Interp* tcl = yorumlayici();
+    const std::string& liste = kelimeler[0];
+    std::vector<std::string> secilen = liste_ogeleri(tcl_cagir(tcl, {liste, "curselection"}));
+    const std::string sira =
+        secilen.empty() ? tcl_cagir_metin(tcl, {liste, "index", "active"}) : secilen.front();
+    const std::size_t k = std::stoul(sira);
+    if (k >= oneri_cevaplari_.size()) return;
+    tcl_cagir(tcl, {ogretme_alani, "delete", "0", "end"});
+    tcl_cagir(tcl, {ogretme_alani, "insert", "0", oneri_cevaplari_[k]});
+    tcl_cagir(tcl, {ogretme_alani, "icursor", "end"});
+    tcl_cagir(tcl, {"focus", ogretme_alani});
 }
 
 bool ChatBotGUI::sonu_gorunuyor() {
@@ -320,7 +539,8 @@ std::string ChatBotGUI::kucuk_harfle(std::string_view metin) {
 // The teaching dialog: modal, transient for the main window and placed over
 // it. Returns the field's text when confirmed, nothing when cancelled or
 // closed.
-std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
+std::optional<std::string> ChatBotGUI::ogretme_penceresi(const std::string& soru,
+                                                         const std::vector<BenzerSoru>& benzerler) {
     Tcl_Interp* tcl = yorumlayici();
     const std::string kok = root;
     const std::string w(ogretme_yolu);
@@ -338,11 +558,51 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
     tcl_cagir(tcl, {"wm", "title", w, "Öğretme"});
     tcl_cagir(tcl, {"wm", "transient", w, kok});
     tcl_cagir(tcl, {"wm", "resizable", w, "0", "0"});
+    // What is being taught, seen even when the transcript is scrolled away.
+    std::string konu = "Soru: «";
+    konu += soru;
+    konu += "»";
+    tcl_cagir(tcl, {"frame", w + ".konu"});
+    tcl_cagir(tcl,
+              {"label", w + ".konu.yazi", "-text", konu, "-wraplength", "420", "-justify", "left"});
+    tcl_cagir(tcl, {"pack", w + ".konu.yazi"});
+    tcl_cagir(tcl, {"pack", w + ".konu", "-padx", "10", "-pady", tcl_listesi({"10", "0"})});
     tcl_cagir(
         tcl, {"label", w + ".soru", "-text", "Öğretmek için yazabilir veya 'geç' diyebilirsiniz."});
     tcl_cagir(tcl, {"pack", w + ".soru", "-padx", "10", "-pady", "10"});
     tcl_cagir(tcl, {"entry", alan, "-width", "50", "-textvariable", ogretme_metni});
     tcl_cagir(tcl, {"pack", alan, "-padx", "10"});
+    duzenleme_->bagla(alan);
+
+    // The similar questions: choosing one puts its answer into the field.
+    oneri_cevaplari_.clear();
+    if (!benzerler.empty()) {
+        const std::string cerceve = w + ".benzer", liste = cerceve + ".liste";
+        tcl_cagir(tcl, {"frame", cerceve});
+        tcl_cagir(tcl, {"label", cerceve + ".baslik", "-text", "Benzer sorular:", "-font",
+                        "TkSmallCaptionFont"});
+        tcl_cagir(tcl, {"listbox", liste, "-height", std::to_string(benzerler.size()), "-width",
+                        "50", "-exportselection", "0", "-activestyle", "dotbox"});
+        for (const BenzerSoru& b : benzerler) {
+            std::string satir = tek_satira_kisalt(b.soru, 40);
+            satir += " → ";
+            satir += tek_satira_kisalt(b.cevap, 40);
+            satir += " (";
+            satir += yuzde(b.oran);
+            satir += ')';
+            tcl_cagir(tcl, {liste, "insert", "end", satir});
+            oneri_cevaplari_.push_back(b.cevap);
+        }
+        tcl_cagir(tcl, {"bind", liste, "<ButtonRelease-1>",
+                        tcl_listesi({"::yanitor::oneriyi_sec", "%W"})});
+        // Return in the list chooses, and does not confirm the dialog.
+        for (const char* tus : {"<Return>", "<KP_Enter>"})
+            tcl_cagir(tcl, {"bind", liste, tus, "::yanitor::oneriyi_sec %W\nbreak"});
+        tcl_cagir(tcl, {"pack", cerceve + ".baslik", "-anchor", "w"});
+        tcl_cagir(tcl, {"pack", liste, "-fill", "x"});
+        tcl_cagir(
+            tcl, {"pack", cerceve, "-padx", "10", "-pady", tcl_listesi({"10", "0"}), "-fill", "x"});
+    }
     tcl_cagir(tcl, {"frame", dugmeler});
     tcl_cagir(tcl, {"button", tamam, "-text", "Tamam", "-width", "8", "-default", "active",
                     "-command", tcl_listesi({"::yanitor::ogretmeyi_bitir", "1"})});
@@ -370,6 +630,7 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi() {
     }
     Tcl_UnsetVar(tcl, ogretme_metni, TCL_GLOBAL_ONLY);
     Tcl_UnsetVar(tcl, ogretme_onayi, TCL_GLOBAL_ONLY);
+    oneri_cevaplari_.clear();
     return sonuc;
 }
 
@@ -400,8 +661,21 @@ void ChatBotGUI::ogretmeyi_yerlestir() {
 
 // --- Transcript commands ---
 
+// The answer lines and links go with their text, and what they knew with them.
 void ChatBotGUI::sohbeti_temizle() {
-    tcl_cagir(yorumlayici(), {text_area, "delete", "1.0", "end"});
+    Tcl_Interp* tcl = yorumlayici();
+    tcl_cagir(tcl, {text_area, "delete", "1.0", "end"});
+    ipucu_->gizle();
+    std::vector<std::string> etiketler;
+    for (const auto& [etiket, satir] : cevap_satirlari_) etiketler.push_back(etiket);
+    for (const auto& [etiket, adres] : baglantilar_) etiketler.push_back(etiket);
+    cevap_satirlari_.clear();
+    baglantilar_.clear();
+    if (!etiketler.empty()) {
+        std::vector<Kelime> komut = {text_area, "tag", "delete"};
+        for (const std::string& e : etiketler) komut.emplace_back(e);
+        tcl_cagir(tcl, std::span<const Kelime>(komut));
+    }
 }
 
 void ChatBotGUI::sohbeti_kaydet() {

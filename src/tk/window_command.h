@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tk/tcl_call.h"
 
@@ -20,6 +21,22 @@ template <typename Sinif, void (Sinif::*Komut)()>
 int uye_komutu(ClientData veri, Tcl_Interp*, int, Tcl_Obj* const[]) {
     try {
         (static_cast<Sinif*>(veri)->*Komut)();
+    } catch (const std::exception& e) {
+        std::cerr << "yanitor: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "yanitor: unknown error\n";
+    }
+    return TCL_OK;
+}
+
+// The same for an operation that takes the command's words after its name,
+// as UTF-8 texts.
+template <typename Sinif, void (Sinif::*Komut)(const std::vector<std::string>&)>
+int kelimeli_uye_komutu(ClientData veri, Tcl_Interp*, int sayi, Tcl_Obj* const kelimeler[]) {
+    try {
+        std::vector<std::string> metinler;
+        for (int i = 1; i < sayi; ++i) metinler.push_back(utf8_metni(kelimeler[i]));
+        (static_cast<Sinif*>(veri)->*Komut)(metinler);
     } catch (const std::exception& e) {
         std::cerr << "yanitor: " << e.what() << '\n';
     } catch (...) {
