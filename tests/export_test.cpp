@@ -1,0 +1,214 @@
+#include "knowledge/export.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "knowledge/entries.h"
+#include "knowledge/file.h"
+#include "knowledge/import.h"
+#include "knowledge/knowledge_base.h"
+#include "knowledge/parse.h"
+#include "knowledge/written_form.h"
+#include "temp_dir.h"
+
+namespace yanitor {
+namespace {
+
+using Ciftler = std::vector<std::pair<std::string, std::string>>;
+
+Belge bilgi_tabani(const Ciftler& ciftler) {
+    Belge belge = belgeyi_ayristir(ilk_icerik());
+    for (const auto& [soru, cevap] : ciftler) ogretilen_cifti_ekle(belge, soru, cevap);
+    return belge;
+}
+
+std::string disa_aktarilmis(const Belge& belge, AktarmaBicimi bicim) {
+    std::string sonuc;
+    disa_aktarilmis_bicim(belge, bicim, [&](std::string_view parca) { sonuc += parca; });
+    return sonuc;
+}
+
+// The pairs of a knowledge base, answers as the window shows them.
+Ciftler ciftleri(const Belge& belge) {
+    Ciftler sonuc;
+    for (const Deger& kayit : sorular_dizisi(belge)->GetArray())
+        sonuc.emplace_back(cevap_metni(*uyesi(kayit, "soru")), cevap_metni(*uyesi(kayit, "cevap")));
+    return sonuc;
+}
+
+TEST(DisaAktar, CsvIsWhatTurkishExcelOpensInTwoColumns) {
+    Belge belge = belgeyi_ayristir(
+        "{\"sorular\": [{\"soru\": \"Başkent?\", \"cevap\": \"Ankara\"},"
+        " {\"soru\": \"a;b\", \"cevap\": \"dedi \\\"evet\\\"\"},"
+        " {\"soru\": \"iki\\r\\nsatır\", \"cevap\": \"x,y\\tz\"},"
+        " {\"soru\": \"sayı\", \"cevap\": 1.50}, {\"soru\": \"nesne\", \"cevap\": {\"a\": [1]}},"
+        " {\"cevap\": \"sorusuz\"}]}");
+    EXPECT_EQ(disa_aktarilmis(belge, AktarmaBicimi::csv),
+              "\xEF\xBB\xBFsoru;cevap\r\n"
+              "Başkent?;Ankara\r\n"
+              "\"a;b\";\"dedi \"\"evet\"\"\"\r\n"
+              "\"iki\r\nsatır\";x,y\tz\r\n"
+              "sayı;1.50\r\n"
+              "nesne;\"{\"\"a\"\": [1]}\"\r\n"
+              ";sorusuz\r\n");
+    EXPECT_EQ(disa_aktarilmis(belge, AktarmaBicimi::tsv),
+              "soru\tcevap\r\n"
+              "Başkent?\tAnkara\r\n"
+              "a;b\t\"dedi \"\"evet\"\"\"\r\n"
+              "\"iki\r\nsatır\"\t\"x,y\tz\"\r\n"
+              "sayı\t1.50\r\n"
+              "nesne\t\"{\"\"a\"\": [1]}\"\r\n"
+              "\tsorusuz\r\n");
+    EXPECT_EQ(disa_aktarilmis(belge, AktarmaBicimi::json), yazili_bicim(belge));
+}
+
+TEST(DisaAktar, FormatFollowsTheExtension) {
+    EXPECT_EQ(bicim_uzantidan("a.CSV"), AktarmaBicimi::csv);
+    EXPECT_EQ(bicim_uzantidan("a.Tsv"), AktarmaBicimi::tsv);
+    EXPECT_EQ(bicim_uzantidan("yedek.JSON"), AktarmaBicimi::json);
+    EXPECT_EQ(bicim_uzantidan("adsız"), AktarmaBicimi::csv);
+}
+
+// Random texts of the pieces that break a careless reader or writer: quotes,
+// delimiters, every kind of line end, tabs, Turkish letters, characters past
+// the Basic Multilingual Plane, and the header's own words.
+std::string rastgele_metin(std::mt19937& uretec) {
+    static const std::vector<std::string> parcalar = {
+        "a",          "Z",          " ",    "\"",    "\"\"", ";", ",",  "\t", "\r",
+        "\n",         "\r\n",       "ç",    "ğ",     "ı",    "İ", "ş",  "Ö",  "ü",
+        "\U0001F600", "\U0001D11E", "soru", "cevap", "{",    "}", "\\", "0"};
+    std::uniform_int_distribution<std::size_t> uzunluk(1, 12), hangi(0, parcalar.size() - 1);
+    std::string metin;
+    for (std::size_t n = uzunluk(uretec); n > 0; --n) metin += parcalar[hangi(uretec)];
+    return metin;
+}
+
+Ciftler rastgele_ciftler(std::mt19937& uretec, std::size_t n) {
+    Ciftler ciftler;
+    for (std::size_t i = 0; i < n; ++i)
+        ciftler.emplace_back(rastgele_metin(uretec), rastgele_metin(uretec));
+    return ciftler;
+}
+
+using DisaAktarmaKaydi = test::GeciciKlasor;
+
+TEST_F(DisaAktarmaKaydi, ExportThenImportIntoAnEmptyKnowledgeBaseGivesBackTheSamePairs) {
+    std::mt19937 uretec(20240611);
+    for (int tur = 0; tur < 20; ++tur) {
+        const Ciftler ciftler = rastgele_ciftler(uretec, 1 + tur * 7);
+        const Belge kaynak = bilgi_tabani(ciftler);
+        for (const char* ad : {"disa.csv", "disa.tsv", "disa.json"}) {
+            SCOPED_TRACE(std::string(ad) + ", round " + std::to_string(tur));
+            std::filesystem::remove("veritabani.json");
+            ASSERT_EQ(disa_aktar(kaynak, ad), ciftler.size());
+            DosyaDurumu durum;
+            Belge hedef = veritabanini_yukle(durum);  // created empty
+            IceAktarilanlar okunan = ice_aktarilacaklari_oku(ad);
+            siniflandir(okunan, hedef, false);
+            EXPECT_TRUE(okunan.atlananlar.empty());
+            EXPECT_EQ(okunan.fazla_sutunlu, 0u);
+            ice_aktar(hedef, durum, okunan);
+            EXPECT_EQ(ciftleri(veritabanini_yukle()), ciftler);
+        }
+    }
+}
+
+// A deliberately plain RFC 4180 reader, one character at a time: the
+// reference that the importer's records are checked against.
+std::vector<std::vector<std::string>> duz_oku(const std::string& m, char ayirici) {
+    std::vector<std::vector<std::string>> kayitlar;
+    std::vector<std::string> kayit;
+    std::string alan;
+    bool tirnakta = false, tirnakliydi = false;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        const char c = m[i];
+        if (tirnakta) {
+            if (c != '"') {
+                alan += c;
+            } else if (i + 1 < m.size() && m[i + 1] == '"') {
+                alan += '"';
+                ++i;
+            } else {
+                tirnakta = false;
+            }
+        } else if (c == '"' && alan.empty() && !tirnakliydi) {
+            tirnakta = tirnakliydi = true;
+        } else if (c == ayirici) {
+            kayit.push_back(alan);
+            alan.clear();
+            tirnakliydi = false;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < m.size() && m[i + 1] == '\n') ++i;
+            kayit.push_back(alan);
+            kayitlar.push_back(kayit);
+            kayit.clear();
+            alan.clear();
+            tirnakliydi = false;
+        } else {
+            alan += c;
+        }
+    }
+    if (!alan.empty() || !kayit.empty()) {
+        kayit.push_back(alan);
+        kayitlar.push_back(kayit);
+    }
+    return kayitlar;
+}
+
+TEST(IceAktar, ReadsRandomlyQuotedFilesAsAPlainReaderDoes) {
+    std::mt19937 uretec(7);
+    std::bernoulli_distribution yazi_tura(0.5);
+    for (int tur = 0; tur < 200; ++tur) {
+        const char ayirici = std::vector<char>{';', ',', '\t'}[tur % 3];
+        const char ozeller[] = {ayirici, '"', '\r', '\n'};
+        std::string dosya = std::string("a") + ayirici + "b\n";  // never a header
+        for (const auto& [soru, cevap] : rastgele_ciftler(uretec, 1 + tur % 17)) {
+            for (const std::string* alan : {&soru, &cevap}) {
+                // Quoted when it must be, and at random when it need not.
+                if (alan->find_first_of(std::string_view(ozeller, 4)) != std::string::npos ||
+                    yazi_tura(uretec)) {
+                    dosya += '"';
+                    for (const char c : *alan) c == '"' ? dosya += "\"\"" : dosya += c;
+                    dosya += '"';
+                } else {
+                    dosya += *alan;
+                }
+                dosya += alan == &soru ? std::string(1, ayirici) : std::string();
+            }
+            dosya += yazi_tura(uretec) ? "\r\n" : "\n";
+        }
+        SCOPED_TRACE(dosya);
+        Ciftler beklenen;
+        for (const auto& kayit : duz_oku(dosya, ayirici)) beklenen.emplace_back(kayit[0], kayit[1]);
+        IceAktarilanlar okunan = icerikten_oku(dosya, "a.csv");
+        EXPECT_EQ(okunan.ayirici, ayirici);
+        EXPECT_EQ(ilk_ciftler(okunan, beklenen.size() + 1), beklenen);
+        EXPECT_TRUE(okunan.atlananlar.empty());
+    }
+}
+
+TEST_F(DisaAktarmaKaydi, FailedOrStoppedExportLeavesTheOldFileAsItWas) {
+    yaz("disa.csv", "eski içerik");
+    const Belge belge = bilgi_tabani({{"a", "b"}, {"c", "d"}});
+    cagri_gozlemcisi_ayarla([](DosyaCagrisi c) { return c == DosyaCagrisi::tasi ? EIO : 0; });
+    try {
+        disa_aktar(belge, "disa.csv");
+        ADD_FAILURE() << "no error";
+    } catch (const VeritabaniHatasi& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(tam_yol("disa.csv") + " yazılamadı: ", 0), 0u);
+    }
+    cagri_gozlemcisi_ayarla({});
+    EXPECT_EQ(oku("disa.csv"), "eski içerik");
+    EXPECT_THROW(disa_aktar(belge, "disa.csv", [](std::uint64_t, std::uint64_t) { return false; }),
+                 AktarmaDurduruldu);
+    EXPECT_EQ(oku("disa.csv"), "eski içerik");
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"disa.csv"});
+}
+
+}  // namespace
+}  // namespace yanitor
