@@ -591,9 +591,17 @@ void siniflandir(IceAktarilanlar& o, const Belge& veritabani, bool ayni_olanlari
     anahtarlar.reserve(kayitlar.Size());
     std::unordered_map<Anahtar, bool, AnahtarOzeti> var_mi;
     var_mi.reserve(kayitlar.Size());
+    // A bit per hash, in a table that stays in the cache: most stored
+    // entries are not in the file, and the bit says so without the walk
+    // through the map's nodes.
+    constexpr std::size_t bit_sayisi = std::size_t{1} << 21;
+    std::vector<std::uint64_t> bitler(bit_sayisi / 64);
+    const AnahtarOzeti ozet;
     for (const Deger& kayit : kayitlar.GetArray()) {
         anahtarlar.push_back(*anahtari(kayit, depo));
         var_mi.emplace(anahtarlar.back(), false);
+        const std::size_t h = ozet(anahtarlar.back()) % bit_sayisi;
+        bitler[h / 64] |= std::uint64_t{1} << (h % 64);
     }
     if (const Deger* sorular = sorular_dizisi(veritabani)) {
         std::deque<std::string> gecici;
@@ -602,6 +610,11 @@ void siniflandir(IceAktarilanlar& o, const Belge& veritabani, bool ayni_olanlari
             if (i % 65536 == 0) ilerle(ilerleme, i, n);
             const std::optional<Anahtar> anahtar = anahtari((*sorular)[i], gecici);
             if (!anahtar) continue;
+            const std::size_t h = ozet(*anahtar) % bit_sayisi;
+            if (!(bitler[h / 64] >> (h % 64) & 1)) {
+                gecici.clear();
+                continue;
+            }
             const auto bulunan = var_mi.find(*anahtar);
             if (bulunan != var_mi.end()) bulunan->second = true;
             gecici.clear();
@@ -692,7 +705,9 @@ IceAktarmaSonucu ice_aktar(Belge& veritabani, DosyaDurumu& durum, const IceAktar
     try {
         for (rapidjson::SizeType i = 0; i < kayitlar.Size(); ++i) {
             if (i < o.eklenecek.size() && !o.eklenecek[i]) continue;
-            sorular->PushBack(kopyala(kayitlar[i], ayirici), ayirici);
+            // rapidjson's own deep copy: every text of `kayitlar` is held in its
+            // own memory (copied as it was read), none a view into another's.
+            sorular->PushBack(Deger(kayitlar[i], ayirici), ayirici);
             ++eklenen;
         }
         if (eklenen == 0) return {0, Yazim::yazildi};
