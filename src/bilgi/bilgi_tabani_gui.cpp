@@ -156,7 +156,10 @@ BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
         // first, with the first entries, and the index follows.
         dizin_bekleniyor_ = true;
         listeyi_goster();
-        tcl_cagir(tcl, {"after", "30", "::yanitor_bilgi::dizini_kur"});
+        // Laid out and mapped now, so that the index, made in a moment,
+        // cannot hold the window back.
+        tcl_cagir(tcl, {"update", "idletasks"});
+        tcl_cagir(tcl, {"after", "50", "::yanitor_bilgi::dizini_kur"});
         tcl_cagir(tcl, {"focus", arama_alani});
     } catch (...) {
         komutlari_sil();  // they point at this object, which is not going to exist
