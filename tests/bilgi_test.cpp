@@ -18,10 +18,13 @@
 #include "knowledge/knowledge_base.h"
 #include "knowledge/parse.h"
 #include "knowledge/written_form.h"
+#include "pencere.h"
 #include "tk_fixture.h"
 
 namespace yanitor {
 namespace {
+
+using test::diskteki_sorular;
 
 constexpr const char* ornek = R"({"sorular": [
  {"soru": "Türkiye'nin başkenti neresi?", "cevap": "Ankara"},
@@ -124,13 +127,6 @@ class BilgiTabaniGUITest : public test::TkTesti {
         betik("update");
     }
     std::string gozlem(const char* ne) { return betik(std::string("dict get $::gozlem ") + ne); }
-    static std::vector<std::string> diskteki_sorular() {
-        std::vector<std::string> sorular;
-        for (const std::string_view soru : soru_listesi(veritabanini_yukle()))
-            sorular.emplace_back(soru);
-        return sorular;
-    }
-
     std::unique_ptr<BilgiTabaniGUI> pencere_;
 };
 
