@@ -74,6 +74,29 @@ class BilgiTabaniGUITest : public test::TkTesti {
             # given by its number (0 "Sil", 1 "Vazgeç").
             set ::sorulanlar {}
             set ::onay 0
+            # The file dialogs answer with the path a test sets.
+            set ::secilen {}
+            proc tk_getOpenFile {args} { lappend ::dosya_sorulari $args; return $::secilen }
+            proc tk_getSaveFile {args} { lappend ::dosya_sorulari $args; return $::secilen }
+            # Answers the import's summary: notes it, may toggle the
+            # checkbox, then presses the button given.
+            proc ozeti_yanitla {islem {cevir 0} {deneme 0}} {
+                if {![winfo exists .ice_aktar] ||
+                        (![winfo ismapped .ice_aktar] && $deneme < 250)} {
+                    after 20 [list ozeti_yanitla $islem $cevir [incr deneme]]
+                    return
+                }
+                update
+                set z .ice_aktar.zemin
+                set ::ozet [dict create baslik [wm title .ice_aktar] ozet [$z.ozet cget -text] \
+                    ayrinti [$z.ayrinti cget -text] atla $::yanitor_bilgi::ayni_atla \
+                    ornek [lmap s [$z.ornek children {}] {$z.ornek item $s -values}]]
+                if {$cevir} {
+                    $z.ayni invoke
+                    dict set ::ozet cevrilince [$z.ozet cget -text]
+                }
+                $z.dugmeler.$islem invoke
+            }
             proc tk_dialog {w baslik metin simge varsayilan args} {
                 lappend ::sorulanlar [list $baslik $metin $args]
                 return $::onay
@@ -308,6 +331,59 @@ TEST_F(BilgiTabaniGUITest, EntryChangedElsewhereIsSaidAndTheListShowsTheFile) {
     EXPECT_EQ(betik("lindex $::mesajlar 0"), "Bu kayıt bu arada başka bir yerde değiştirilmiş.");
     EXPECT_EQ(oku("veritabani.json"), baska);
     EXPECT_EQ(satirlar()[0], "1 | Türkiye'nin başkenti neresi? | Ankara! | ");
+}
+
+// Nothing is written before the summary is confirmed; "Vazgeç" leaves the
+// knowledge base as it was.
+TEST_F(BilgiTabaniGUITest, ImportShowsItsSummaryAndWritesOnlyWhenConfirmed) {
+    yaz("veritabani.json", ornek);
+    yaz("sinif.csv",
+        "soru;cevap\r\nRenkler?;Kırmızı\r\nTürkiye'nin başkenti neresi?;Ankara\r\n;boş\r\n"
+        "\"Çok\nsatırlı?\";\"evet; \"\"gerçekten\"\"\"\r\n");
+    baslat();
+    const std::string once = oku("veritabani.json");
+    cagir({"set", "::secilen", tam_ad("sinif.csv")});
+
+    betik("after 10 {ozeti_yanitla vazgec}; .dugmeler.ice_aktar invoke; update");
+    EXPECT_EQ(betik("dict get $::ozet baslik"), "İçe Aktar");
+    EXPECT_EQ(betik("dict get $::ozet ozet"),
+              "4 satır okundu: 2 yeni çift eklenecek, 1 zaten var, 1 satır okunamadı (satır 4)");
+    EXPECT_EQ(betik("dict get $::ozet atla"), "1");
+    EXPECT_EQ(betik("dict get $::ozet ornek"),
+              "{Renkler? Kırmızı} {{Çok ↵ satırlı?} "
+              "{evet; \"gerçekten\"}}");
+    EXPECT_EQ(oku("veritabani.json"), once);
+
+    betik("after 10 {ozeti_yanitla ice_aktar 1}; .dugmeler.ice_aktar invoke; update");
+    EXPECT_EQ(betik("dict get $::ozet cevrilince"),
+              "4 satır okundu: 3 yeni çift eklenecek, 1 satır okunamadı (satır 4)");
+    EXPECT_EQ(diskteki_sorular(),
+              (std::vector<std::string>{"Türkiye'nin başkenti neresi?", "İstanbul hangi kıtada?",
+                                        "Işık yılı nedir?", "Türkiye'nin başkenti neresi?",
+                                        "Kaç yaşındasın?", "Renkler?",
+                                        "Türkiye'nin başkenti neresi?", "Çok\nsatırlı?"}));
+    EXPECT_EQ(durum(), "3 yeni çift eklendi.");
+    EXPECT_EQ(satirlar().size(), 8u);
+}
+
+TEST_F(BilgiTabaniGUITest, ExportWritesTheFormatTheNameAsksFor) {
+    yaz("veritabani.json", ornek);
+    baslat();
+    cagir({"set", "::secilen", tam_ad("bilgi.csv")});
+    betik(".dugmeler.disa_aktar invoke; update");
+    const std::string csv = oku("bilgi.csv");
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBFsoru;cevap\r\nTürkiye'nin başkenti neresi?;Ankara\r\n", 0), 0u)
+        << csv;
+    EXPECT_NE(csv.find("\"Işığın bir yılda aldığı yol.\nYaklaşık 9,46 trilyon km.\""),
+              std::string::npos);
+    EXPECT_EQ(durum(), "5 kayıt dışa aktarıldı: " + tam_ad("bilgi.csv"));
+    const std::string sorulan = betik("lindex $::dosya_sorulari end");
+    EXPECT_NE(sorulan.find("{CSV dosyası} .csv"), std::string::npos) << sorulan;
+    EXPECT_NE(sorulan.find("{Yanitor bilgi tabanı (JSON)} .json"), std::string::npos) << sorulan;
+
+    cagir({"set", "::secilen", tam_ad("bilgi.json")});
+    betik(".dugmeler.disa_aktar invoke; update");
+    EXPECT_EQ(oku("bilgi.json"), yazili_bicim(belgeyi_ayristir(ornek)));
 }
 
 TEST_F(BilgiTabaniGUITest, MissingKnowledgeBaseIsCreatedAndAnEmptyListShown) {

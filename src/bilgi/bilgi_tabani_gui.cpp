@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "knowledge/entries.h"
+#include "knowledge/export.h"
 #include "knowledge/utf8.h"
 #include "tk/tcl_call.h"
 #include "tk/window_command.h"
@@ -54,6 +55,17 @@ std::string onekli(std::string_view onek, const std::string& metin) {
 }
 std::string kayit_kimligi(std::size_t sira) { return onekli("k", std::to_string(sira)); }
 
+// The file types both dialogs offer.
+TclNesnesi aktarma_turleri(bool hepsi) {
+    std::vector<Kelime> turler = {tcl_listesi({"CSV dosyası", ".csv"}),
+                                  tcl_listesi({"TSV dosyası", tcl_listesi({".tsv", ".txt"})}),
+                                  tcl_listesi({"Yanitor bilgi tabanı (JSON)", ".json"})};
+    if (hepsi) turler.emplace_back(tcl_listesi({"Tüm dosyalar", "*"}));
+    std::vector<Tcl_Obj*> ogeler;
+    for (const Kelime& k : turler) ogeler.push_back(k.nesne.get());
+    return TclNesnesi(Tcl_NewListObj(static_cast<int>(ogeler.size()), ogeler.data()));
+}
+
 }  // namespace
 
 BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
@@ -78,6 +90,8 @@ BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
     duzelt_dugmesi = alt_dugmeler + ".duzelt";
     sil_dugmesi = alt_dugmeler + ".sil";
     geri_al_dugmesi = alt_dugmeler + ".geri_al";
+    ice_aktar_dugmesi = alt_dugmeler + ".ice_aktar";
+    disa_aktar_dugmesi = alt_dugmeler + ".disa_aktar";
     durum_satiri = alt("durum");
 
     // Application commands, registered here and nowhere else.
@@ -113,6 +127,13 @@ BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
                             "-command", komutlar[i]});
             tcl_cagir(tcl, {"pack", *dugmeler[i].first, "-side", "left", "-padx", "4"});
         }
+        // Import and export at the other end of the row.
+        tcl_cagir(tcl, {"ttk::button", disa_aktar_dugmesi, "-text", "Dışa Aktar…", "-command",
+                        "::yanitor_bilgi::disa_aktar"});
+        tcl_cagir(tcl, {"ttk::button", ice_aktar_dugmesi, "-text", "İçe Aktar…", "-command",
+                        "::yanitor_bilgi::ice_aktar"});
+        tcl_cagir(tcl,
+                  {"pack", disa_aktar_dugmesi, ice_aktar_dugmesi, "-side", "right", "-padx", "4"});
         tcl_cagir(tcl, {"ttk::label", durum_satiri, "-padding", "8 2 8 8"});
         tcl_cagir(tcl, {"pack", durum_satiri, "-side", "bottom", "-fill", "x"});
         tcl_cagir(tcl, {"pack", alt_dugmeler, "-side", "bottom", "-fill", "x"});
@@ -179,6 +200,14 @@ void BilgiTabaniGUI::komutlari_kaydet() {
         {"::yanitor_bilgi::geri_al", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::geri_al>},
         {"::yanitor_bilgi::kaydet", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::kaydet>},
         {"::yanitor_bilgi::dizini_kur", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::dizini_kur>},
+        {"::yanitor_bilgi::ice_aktar", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::ice_aktar>},
+        {"::yanitor_bilgi::disa_aktar", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::disa_aktar>},
+        {"::yanitor_bilgi::ozeti_guncelle",
+         uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::ozeti_guncelle>},
+        {"::yanitor_bilgi::ice_aktarmayi_onayla",
+         uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::ice_aktarmayi_onayla>},
+        {"::yanitor_bilgi::aktarmayi_durdur",
+         uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::aktarmayi_durdur>},
         {"::yanitor_bilgi::disaridan_degistiyse",
          uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::disaridan_degistiyse>},
     };
@@ -342,6 +371,9 @@ BilgiTabaniGUI::Sonuc BilgiTabaniGUI::degisikligi_yap(const Degisiklik& degisikl
     } catch (const VeritabaniHatasi& e) {
         std::cerr << "yanitor-bilgi: " << e.what() << '\n';
         hata_penceresi(tcl, root, e.what());
+        // The document holds the same values, but a failed change may have
+        // moved them: the index's views are taken again.
+        belge_degisti();
         return Sonuc::yapilamadi;
     }
     belge_degisti();
@@ -469,6 +501,180 @@ void BilgiTabaniGUI::kaydet() {
     // save keeps it open with its text, to be tried again.
     if (degisikligi_yap(*degisiklik) != Sonuc::yapilamadi)
         tcl_cagir(tcl, {"destroy", duzenleme_yolu});
+}
+
+// --- Import and export ---
+
+bool BilgiTabaniGUI::ilerledi(std::uint64_t yapilan, std::uint64_t toplam) {
+    Tcl_Interp* tcl = yorumlayici();
+    constexpr const char* w = ".ilerleme";
+    if (!ilerleme_gorunur_) {
+        if (std::chrono::steady_clock::now() - is_basi_ < std::chrono::milliseconds(500))
+            return !durdurulsun_;
+        ilerleme_gorunur_ = true;
+        tcl_cagir(tcl, {"toplevel", w});
+        tcl_cagir(tcl, {"wm", "title", w, pencere_basligi});
+        tcl_cagir(tcl, {"wm", "transient", w, root});
+        tcl_cagir(tcl, {"ttk::frame", std::string(w) + ".zemin", "-padding", "12"});
+        tcl_cagir(tcl, {"ttk::label", std::string(w) + ".zemin.yazi", "-text", "Aktarılıyor…"});
+        tcl_cagir(tcl, {"ttk::progressbar", std::string(w) + ".zemin.cubuk", "-length", "320",
+                        "-maximum", "1000"});
+        tcl_cagir(tcl, {"ttk::button", std::string(w) + ".zemin.vazgec", "-text", "Vazgeç",
+                        "-command", "::yanitor_bilgi::aktarmayi_durdur"});
+        for (const char* parca : {".zemin.yazi", ".zemin.cubuk", ".zemin.vazgec"})
+            tcl_cagir(tcl, {"pack", std::string(w) + parca, "-pady", "4"});
+        tcl_cagir(tcl, {"pack", std::string(w) + ".zemin", "-fill", "both"});
+        tcl_cagir(tcl,
+                  {"wm", "protocol", w, "WM_DELETE_WINDOW", "::yanitor_bilgi::aktarmayi_durdur"});
+        tcl_cagir(tcl, {"grab", "set", w});
+    }
+    const std::uint64_t binde = toplam ? yapilan * 1000 / toplam : 0;
+    tcl_cagir(tcl, {std::string(w) + ".zemin.cubuk", "configure", "-value", std::to_string(binde)});
+    // The work runs in this callback's caller: events are seen here, so the
+    // bar moves and "Vazgeç" can be pressed.
+    tcl_cagir(tcl, {"update"});
+    return !durdurulsun_;
+}
+
+void BilgiTabaniGUI::ilerlemeyi_bitir() {
+    ilerleme_gorunur_ = false;
+    tcl_cagir(yorumlayici(), {"destroy", ".ilerleme"});
+}
+
+void BilgiTabaniGUI::aktarmayi_durdur() { durdurulsun_ = true; }
+
+void BilgiTabaniGUI::ice_aktar() {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::string dosya =
+        tcl_cagir_metin(tcl, {"tk_getOpenFile", "-parent", root, "-title", "İçe Aktar",
+                              "-filetypes", aktarma_turleri(true)});
+    if (dosya.empty()) return;
+    is_basi_ = std::chrono::steady_clock::now();
+    durdurulsun_ = false;
+    const Ilerleme ilerleme = [this](std::uint64_t yapilan, std::uint64_t toplam) {
+        return ilerledi(yapilan, toplam);
+    };
+    try {
+        aktarilacak_ = ice_aktarilacaklari_oku(utf8_yol(dosya), ilerleme);
+        siniflandir(*aktarilacak_, veritabani, true, ilerleme);
+    } catch (const AktarmaDurduruldu&) {
+        ilerlemeyi_bitir();
+        aktarilacak_.reset();
+        return;
+    } catch (const VeritabaniHatasi& e) {
+        ilerlemeyi_bitir();
+        aktarilacak_.reset();
+        hata_penceresi(tcl, root, e.what());
+        return;
+    }
+    ilerlemeyi_bitir();
+
+    // Nothing is written until the user has seen what would be and said so.
+    constexpr const char* w = ".ice_aktar";
+    tcl_cagir(tcl, {"toplevel", w});
+    const PencereBekcisi bekci(tcl, w);
+    struct Bitince {
+        std::optional<IceAktarilanlar>& okunan;
+        ~Bitince() { okunan.reset(); }
+    } bitince{aktarilacak_};
+    const std::string z = std::string(w) + ".zemin";
+    tcl_cagir(tcl, {"wm", "withdraw", w});
+    tcl_cagir(tcl, {"wm", "title", w, "İçe Aktar"});
+    tcl_cagir(tcl, {"wm", "transient", w, root});
+    tcl_cagir(tcl, {"ttk::frame", z, "-padding", "10"});
+    tcl_cagir(tcl, {"ttk::label", z + ".ozet", "-wraplength", "560", "-justify", "left"});
+    tcl_cagir(tcl, {"ttk::label", z + ".ayrinti", "-wraplength", "560", "-justify", "left"});
+    tcl_cagir(tcl, {"ttk::treeview", z + ".ornek", "-show", "headings", "-height", "6", "-columns",
+                    "soru cevap", "-selectmode", "none"});
+    tcl_cagir(tcl, {z + ".ornek", "heading", "soru", "-text", "Soru", "-anchor", "w"});
+    tcl_cagir(tcl, {z + ".ornek", "heading", "cevap", "-text", "Cevap", "-anchor", "w"});
+    Tcl_SetVar2(tcl, "::yanitor_bilgi::ayni_atla", nullptr, "1", TCL_GLOBAL_ONLY);
+    tcl_cagir(tcl, {"ttk::checkbutton", z + ".ayni", "-text", "Aynı olanları atla", "-variable",
+                    "::yanitor_bilgi::ayni_atla", "-command", "::yanitor_bilgi::ozeti_guncelle"});
+    tcl_cagir(tcl, {"ttk::frame", z + ".dugmeler"});
+    tcl_cagir(tcl, {"ttk::button", z + ".dugmeler.ice_aktar", "-text", "İçe Aktar", "-default",
+                    "active", "-command", "::yanitor_bilgi::ice_aktarmayi_onayla"});
+    tcl_cagir(tcl, {"ttk::button", z + ".dugmeler.vazgec", "-text", "Vazgeç", "-command",
+                    tcl_listesi({"destroy", w})});
+    tcl_cagir(tcl, {"pack", z + ".dugmeler.ice_aktar", z + ".dugmeler.vazgec", "-side", "left",
+                    "-padx", "5"});
+    tcl_cagir(tcl, {"pack", z + ".ozet", z + ".ayrinti", "-anchor", "w", "-pady", "0 6"});
+    tcl_cagir(tcl, {"pack", z + ".ornek", "-fill", "both", "-expand", "1"});
+    tcl_cagir(tcl, {"pack", z + ".ayni", "-anchor", "w", "-pady", "6 0"});
+    tcl_cagir(tcl, {"pack", z + ".dugmeler", "-pady", "10 0"});
+    tcl_cagir(tcl, {"pack", z, "-fill", "both", "-expand", "1"});
+    tcl_cagir(tcl, {"bind", w, "<Escape>", tcl_listesi({"destroy", w})});
+    tcl_cagir(tcl, {"wm", "protocol", w, "WM_DELETE_WINDOW", tcl_listesi({"destroy", w})});
+    ozeti_guncelle();
+    tcl_cagir(tcl, {"wm", "deiconify", w});
+    tcl_cagir(tcl, {"grab", "set", w});
+    tcl_cagir(tcl, {"focus", z + ".dugmeler.ice_aktar"});
+    tcl_cagir(tcl, {"tkwait", "window", w});
+}
+
+// The summary as it stands with the checkbox: what would be added.
+void BilgiTabaniGUI::ozeti_guncelle() {
+    Tcl_Interp* tcl = yorumlayici();
+    if (!aktarilacak_) return;
+    const std::string z = ".ice_aktar.zemin";
+    const bool atla = tcl_cagir_metin(tcl, {"set", "::yanitor_bilgi::ayni_atla"}) == "1";
+    siniflandir(*aktarilacak_, veritabani, atla);
+    tcl_cagir(tcl, {z + ".ozet", "configure", "-text", ozet_metni(*aktarilacak_)});
+    tcl_cagir(tcl, {z + ".ayrinti", "configure", "-text", ozet_ayrintisi(*aktarilacak_)});
+    tcl_cagir(tcl, {z + ".ornek", "delete", tcl_cagir(tcl, {z + ".ornek", "children", ""})});
+    for (const auto& [soru, cevap] : ilk_ciftler(*aktarilacak_, 10))
+        tcl_cagir(tcl, {z + ".ornek", "insert", "", "end", "-values",
+                        tcl_listesi({hucre(soru), hucre(cevap)})});
+    tcl_cagir(tcl, {z + ".dugmeler.ice_aktar", "state",
+                    aktarilacak_->yeni > 0 ? "!disabled" : "disabled"});
+}
+
+// One save for the whole import, merged with what changed on disk meanwhile.
+void BilgiTabaniGUI::ice_aktarmayi_onayla() {
+    Tcl_Interp* tcl = yorumlayici();
+    if (!aktarilacak_) return;
+    try {
+        const IceAktarmaSonucu sonuc = yanitor::ice_aktar(veritabani, dosya_durumu, *aktarilacak_);
+        belge_degisti();
+        tcl_cagir(tcl, {"destroy", ".ice_aktar"});
+        tcl_cagir(tcl, {durum_satiri, "configure", "-text",
+                        turkce_sayi(sonuc.eklenen) + " yeni çift eklendi."});
+    } catch (const GuvencesizKayit& e) {
+        belge_degisti();
+        tcl_cagir(tcl, {"destroy", ".ice_aktar"});
+        hata_penceresi(tcl, root, e.what());
+    } catch (const VeritabaniHatasi& e) {
+        // Nothing was written; the summary stays, to be tried again.
+        belge_degisti();
+        std::cerr << "yanitor-bilgi: " << e.what() << '\n';
+        hata_penceresi(tcl, ".ice_aktar", e.what());
+    }
+}
+
+void BilgiTabaniGUI::disa_aktar() {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::string dosya =
+        tcl_cagir_metin(tcl, {"tk_getSaveFile", "-parent", root, "-title", "Dışa Aktar",
+                              "-filetypes", aktarma_turleri(false), "-defaultextension", ".csv"});
+    if (dosya.empty()) return;
+    is_basi_ = std::chrono::steady_clock::now();
+    durdurulsun_ = false;
+    try {
+        const std::size_t n = yanitor::disa_aktar(
+            veritabani, utf8_yol(dosya), [this](std::uint64_t yapilan, std::uint64_t toplam) {
+                return ilerledi(yapilan, toplam);
+            });
+        ilerlemeyi_bitir();
+        std::string metin = turkce_sayi(n);
+        metin += " kayıt dışa aktarıldı: ";
+        metin += tam_yol(utf8_yol(dosya));
+        tcl_cagir(tcl, {durum_satiri, "configure", "-text", metin});
+    } catch (const AktarmaDurduruldu&) {
+        ilerlemeyi_bitir();
+    } catch (const VeritabaniHatasi& e) {
+        ilerlemeyi_bitir();
+        hata_penceresi(tcl, root, e.what());
+    }
 }
 
 }  // namespace yanitor

@@ -8,7 +8,9 @@
 
 #include <tcl.h>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 
 #include "knowledge/changes.h"
 #include "knowledge/document.h"
+#include "knowledge/import.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/search.h"
 
@@ -49,6 +52,12 @@ class BilgiTabaniGUI {
     void dizini_kur();
     // The edit dialog's "Kaydet".
     void kaydet();
+    // "İçe Aktar…" and "Dışa Aktar…", and what their dialogs run.
+    void ice_aktar();
+    void disa_aktar();
+    void ozeti_guncelle();
+    void ice_aktarmayi_onayla();
+    void aktarmayi_durdur();
 
     const Belge& belge() const { return veritabani; }
 
@@ -62,6 +71,10 @@ class BilgiTabaniGUI {
     void listeyi_goster();
     std::optional<std::size_t> secili_kayit();
     void duzenleme_penceresi(std::optional<std::size_t> sira);
+    // Progress for work that takes more than about half a second: a window
+    // with a bar and "Vazgeç", shown only then. Returns false once stopped.
+    bool ilerledi(std::uint64_t yapilan, std::uint64_t toplam);
+    void ilerlemeyi_bitir();
     // Reads the file again when it changed since this window read it.
     void yeniden_oku();
     // Saves a change, and says how it went; the user was told why when it
@@ -87,9 +100,16 @@ class BilgiTabaniGUI {
     // While a dialog is open, the document stays the one it was opened on:
     // its change is made against what the user saw.
     bool pencere_acik_ = false;
+    // The file read for "İçe Aktar…", while its summary is shown.
+    std::optional<IceAktarilanlar> aktarilacak_;
+    // The work under way that a progress window follows.
+    std::chrono::steady_clock::time_point is_basi_;
+    bool ilerleme_gorunur_ = false;
+    bool durdurulsun_ = false;
     // Widget path names.
     std::string arama_alani, icinde_dugmesi, benzeyen_dugmesi, liste, durum_satiri;
     std::string ekle_dugmesi, duzelt_dugmesi, sil_dugmesi, geri_al_dugmesi;
+    std::string ice_aktar_dugmesi, disa_aktar_dugmesi;
 };
 
 }  // namespace yanitor
