@@ -28,6 +28,9 @@
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #endif
 
 namespace yanitor {
@@ -358,6 +361,102 @@ TEST_F(DegisiklikTest, FolderThatCannotBeFlushedIsReportedAndTheChangeCountsAsMa
 
 // What a save leaves in the window is what a taught pair's rewrite carries on
 // from: the next pair is spliced into the unchanged file, without a read.
+#endif
+
+#ifndef _WIN32
+// Every file-system call of a correction's save failed in turn, and the
+// process ended at each in turn: the file is then the old or the new form
+// and loads, a reported failure names its cause, and the next save (or a
+// window started afresh) saves the correction once, leaving no temporary file.
+TEST_F(DegisiklikTest, EveryFailedCallOfASaveLeavesTheOldOrTheNewFile) {
+    const std::string ilk = R"({"sorular": [{"soru": "Başkent?", "cevap": "İstanbul", "not": 1}, )"
+                            R"({"soru": "Renk?", "cevap": "mavi"}]})";
+    const auto duzelt = [](BilgiPenceresi& p) {
+        return p.kaydet(Degisiklik::duzeltme(p.belge, 0, "Başkent?", "Ankara"));
+    };
+    // The calls of a clean save, and the file before and after it.
+    yaz("veritabani.json", ilk);
+    const std::string eski = oku("veritabani.json");
+    std::size_t cagri_sayisi = 0;
+    {
+        BilgiPenceresi p;
+        gozlenerek(
+            [&](DosyaCagrisi) {
+                ++cagri_sayisi;
+                return 0;
+            },
+            [&] { duzelt(p); });
+    }
+    const std::string yeni = oku("veritabani.json");
+    ASSERT_GT(cagri_sayisi, 8u);
+
+    const auto temiz_mi = [&] {
+        for (const auto& g : std::filesystem::directory_iterator("."))
+            EXPECT_FALSE(gecici_dosya_adi_mi("veritabani.json", g.path().filename().string()))
+                << g.path();
+    };
+    for (std::size_t k = 0; k < cagri_sayisi; ++k) {
+        for (const int hata : {EIO, ENOSPC, EACCES, EINTR}) {
+            SCOPED_TRACE("call " + std::to_string(k) + ", error " + std::to_string(hata));
+            yaz("veritabani.json", ilk);
+            BilgiPenceresi p;
+            std::size_t sira = 0;
+            std::string mesaj;
+            gozlenerek([&](DosyaCagrisi) { return sira++ == k ? hata : 0; },
+                       [&] {
+                           try {
+                               duzelt(p);
+                           } catch (const KayitDegismis&) {
+                               ADD_FAILURE() << "the entry was taken for gone";
+                           } catch (const GuvencesizKayit& e) {
+                               mesaj = e.what();
+                           } catch (const VeritabaniHatasi& e) {
+                               mesaj = e.what();
+                           }
+                       });
+            const std::string simdi = oku("veritabani.json");
+            ASSERT_TRUE(simdi == eski || simdi == yeni);
+            EXPECT_NO_THROW(veritabanini_yukle());
+            if (simdi == eski)
+                EXPECT_NE(mesaj.find(sistem_nedeni(hata)), std::string::npos) << mesaj;
+            if (simdi == eski) {
+                duzelt(p);  // tried again, with nothing failing
+                EXPECT_EQ(oku("veritabani.json"), yeni);
+            }
+            temiz_mi();
+        }
+
+        SCOPED_TRACE("process ended at call " + std::to_string(k));
+        yaz("veritabani.json", ilk);
+        const pid_t cocuk = fork();
+        ASSERT_GE(cocuk, 0);
+        if (cocuk == 0) {
+            BilgiPenceresi p;
+            std::size_t sira = 0;
+            cagri_gozlemcisi_ayarla([&](DosyaCagrisi) {
+                if (sira++ == k) ::raise(SIGKILL);
+                return 0;
+            });
+            try {
+                duzelt(p);
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int durum = 0;
+        ASSERT_EQ(waitpid(cocuk, &durum, 0), cocuk);
+        const std::string simdi = oku("veritabani.json");
+        ASSERT_TRUE(simdi == eski || simdi == yeni);
+        BilgiPenceresi sonra;
+        if (simdi == eski) duzelt(sonra);
+        // The next save in a run started afresh leaves no dead writer's file.
+        sonra.kaydet(Degisiklik::ekleme("Sonra?", "evet"));
+        EXPECT_EQ(soru_listesi(sonra.belge),
+                  (std::vector<std::string_view>{"Başkent?", "Renk?", "Sonra?"}));
+        EXPECT_EQ(cevap_metni(*cevabini_bul("Başkent?", sonra.belge)), "Ankara");
+        temiz_mi();
+    }
+}
 #endif
 
 TEST_F(DegisiklikTest, TeachingAfterASaveCarriesOnFromTheSavedFile) {
