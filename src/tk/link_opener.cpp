@@ -9,8 +9,9 @@
 #include "knowledge/links.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #else
 #include <spawn.h>
 #include <sys/wait.h>
