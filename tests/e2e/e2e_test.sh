@@ -138,13 +138,14 @@ case "$senaryo" in
     xdotool type --delay 20 -- "kirmizi"
     xdotool key Return
     bekle grep -q '"cevap": "kirmizi"' veritabani.json || hata "not stored after the click: $(cat veritabani.json)"
-    # Tab to "İptal" and Return: nothing is stored.
+    # Shift+Tab from the field wraps to "İptal" (Tab would pass the list of
+    # similar questions first), and Return: nothing is stored.
     girdiye_gec
     sor "armut"
     d=$(pencere 'retme') || hata "no teaching dialog"
     bekle etkin_mi "$d" || hata "the teaching dialog does not take the focus"
     xdotool type --delay 20 -- "yanlis"
-    xdotool key Tab Tab Return
+    xdotool key shift+Tab Return
     bekle yok_mu 'retme' || hata "the dialog stayed open"
     grep -q 'yanlis' veritabani.json && hata "stored although cancelled: $(cat veritabani.json)"
     xdotool key --clearmodifiers alt+F4
