@@ -417,9 +417,8 @@ TEST_F(DegisiklikTest, EveryFailedCallOfASaveLeavesTheOldOrTheNewFile) {
             const std::string simdi = oku("veritabani.json");
             ASSERT_TRUE(simdi == eski || simdi == yeni);
             EXPECT_NO_THROW(veritabanini_yukle());
-            if (simdi == eski)
-                EXPECT_NE(mesaj.find(sistem_nedeni(hata)), std::string::npos) << mesaj;
             if (simdi == eski) {
+                EXPECT_NE(mesaj.find(sistem_nedeni(hata)), std::string::npos) << mesaj;
                 duzelt(p);  // tried again, with nothing failing
                 EXPECT_EQ(oku("veritabani.json"), yeni);
             }
