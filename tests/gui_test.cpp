@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <set>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -14,7 +17,11 @@
 
 #include "knowledge/entries.h"
 #include "knowledge/knowledge_base.h"
+#include "knowledge/lookup.h"
 #include "knowledge/parse.h"
+#include "knowledge/search.h"
+#include "knowledge/suggestions.h"
+#include "knowledge/written_form.h"
 #include "temp_dir.h"
 #include "tk/dialog_language.h"
 #include "tk/identity.h"
@@ -58,7 +65,11 @@ class ChatBotGUITest : public test::TkTesti {
                                               [winfo rooty .quit_button]}] \
                     yazilar [lmap w [winfo children .ogretme] {
                         if {[winfo class $w] eq "Label"} {$w cget -text} else continue}] \
-                    dugmeler [lmap w [winfo children .ogretme.dugmeler] {$w cget -text}]]
+                    dugmeler [lmap w [winfo children .ogretme.dugmeler] {$w cget -text}] \
+                    konu [.ogretme.konu.yazi cget -text] \
+                    benzer [if {[winfo exists .ogretme.benzer.liste]} {
+                        list [.ogretme.benzer.baslik cget -text] \
+                             [.ogretme.benzer.liste get 0 end]} else {list}]]
                 .ogretme.alan delete 0 end
                 .ogretme.alan insert 0 $metin
                 # "tus WINDOW KEY": the key pressed on the window, which has the focus.
@@ -70,6 +81,30 @@ class ChatBotGUITest : public test::TkTesti {
                     iptal  { .ogretme.dugmeler.iptal invoke }
                     kapat  { uplevel #0 [wm protocol .ogretme WM_DELETE_WINDOW] }
                     son    { destroy . }
+                    betik  { uplevel #0 $pencere; .ogretme.dugmeler.tamam invoke }
+                    tikla  {
+                        # A click on the list's item PENCERE, then "Tamam".
+                        set l .ogretme.benzer.liste
+                        lassign [$l bbox $pencere] x y
+                        event generate $l <Button-1> -x [expr {$x + 2}] -y [expr {$y + 2}]
+                        event generate $l <ButtonRelease-1> -x [expr {$x + 2}] -y [expr {$y + 2}]
+                        update
+                        dict set ::gozlem alan [.ogretme.alan get]
+                        dict set ::gozlem secimden_sonra [focus]
+                        .ogretme.dugmeler.tamam invoke
+                    }
+                    oklar  {
+                        # PENCERE times Down in the list, then Return, then
+                        # Return in the field.
+                        set l .ogretme.benzer.liste
+                        focus -force $l; update
+                        for {set k 0} {$k < $pencere} {incr k} { event generate $l <Down> }
+                        event generate $l <Return>
+                        update
+                        dict set ::gozlem alan [.ogretme.alan get]
+                        dict set ::gozlem secimden_sonra [focus]
+                        event generate .ogretme.alan <Return>
+                    }
                     tus    { focus -force $pencere; update; event generate $pencere <$tus> }
                     ana_pencereye_tikla {
                         # A click on the main window: the pointer is over it
@@ -907,6 +942,354 @@ TEST_F(SohbetiKaydetTest, UnwritableFileIsReported) {
     }
     EXPECT_EQ(klasordekiler(), (std::vector<std::string>{"klasor.txt", "veritabani.json"}));
 }
+
+// --- Helping the teacher ---
+
+class OgretmenYardimiTest : public ChatBotGUITest {
+  protected:
+    void yardimcilari_kur() override {
+        ChatBotGUITest::yardimcilari_kur();
+        betik(R"(
+            # The menu that a right-click at the start of INDEX's line (or
+            # at the field's left) opens: each command entry's label and
+            # state. The menu is closed again.
+            proc menu_girdileri {w {indeks {}}} {
+                set m [expr {[winfo toplevel $w] eq "." ? "" : [winfo toplevel $w]}].duzenleme_menusu
+                if {$indeks ne ""} {
+                    $w see $indeks
+                    lassign [$w bbox $indeks] x y
+                    incr x 2; incr y 2
+                } else { set x 3; set y 3 }
+                event generate $w <Button-3> -x $x -y $y \
+                    -rootx [expr {[winfo rootx $w] + $x}] -rooty [expr {[winfo rooty $w] + $y}]
+                update
+                set r {}
+                for {set i 0} {$i <= [$m index end]} {incr i} {
+                    if {[$m type $i] eq "command"} {
+                        lappend r [list [$m entrycget $i -label] [$m entrycget $i -state]]
+                    }
+                }
+                tk::MenuUnpost $m
+                update
+                return $r
+            }
+            # A failing dialog answerer must fail the test, not hang it.
+            proc bgerror {m} {
+                lappend ::arka_hatalar $m
+                catch {.ogretme.dugmeler.iptal invoke}
+            }
+            set ::arka_hatalar {}
+        )");
+    }
+    void TearDown() override {
+        if (!Tcl_InterpDeleted(tcl_)) {
+            EXPECT_EQ(betik("set ::arka_hatalar"), "");
+        }
+        ChatBotGUITest::TearDown();
+    }
+    // The answer line's menu item, for line `satir`, invoked with the
+    // teaching dialog answered by `islem` and `cevap`.
+    void yanlis_de(int satir, const std::string& cevap, const std::string& islem = "tamam") {
+        cagir({"after", "10", tcl_listesi({"ogretmeyi_yanitla", islem, cevap})});
+        betik("menu_girdileri .text_frame.text_area " + std::to_string(satir) + ".3");
+        betik(
+            ".duzenleme_menusu invoke [.duzenleme_menusu index {Bu cevap yanlış, doğrusunu "
+            "öğret…}]");
+    }
+};
+
+TEST_F(OgretmenYardimiTest, WrongAnswerTeachesTheLinesQuestionWhichThenAnswersItself) {
+    yaz("veritabani.json",
+        R"({"sorular": [{"soru": "Türkiye'nin başkenti neresi?", "cevap": "Ankara"},)"
+        R"( {"soru": "Kalıtım nedir?", "cevap": "Türeme."}]})");
+    baslat();
+    sor("Türkiye'nin başkenti nedir?");
+    ASSERT_EQ(sohbet(), "Siz: Türkiye'nin başkenti nedir?\nYanitor: Ankara\n");
+    EXPECT_EQ(betik("menu_girdileri .text_frame.text_area 2.3"),
+              "{Kes disabled} {Kopyala disabled} {Yapıştır disabled} {Sil disabled} "
+              "{{Tümünü Seç} normal} {{Bu cevap yanlış, doğrusunu öğret…} normal}");
+
+    yanlis_de(2, "Ankara'dır, başka bir şey değil");
+    EXPECT_EQ(betik("dict get $::gozlem baslik"), "Öğretme");
+    EXPECT_EQ(betik("dict get $::gozlem konu"), "Soru: «Türkiye'nin başkenti nedir?»");
+    EXPECT_EQ(betik("dict get $::gozlem yazilar"),
+              "{Öğretmek için yazabilir veya 'geç' diyebilirsiniz.}");
+    // The stored question that answered wrongly is not offered.
+    EXPECT_EQ(betik("lsearch -glob [lindex [dict get $::gozlem benzer] 1] {Türkiye'nin*}"), "-1");
+    EXPECT_EQ(sohbet(),
+              std::string("Siz: Türkiye'nin başkenti nedir?\nYanitor: Ankara\n") + tesekkur);
+    const Belge belge = belgeyi_ayristir(oku("veritabani.json"));
+    ASSERT_EQ(belge["sorular"].Size(), 3u);
+    EXPECT_STREQ(belge["sorular"][2]["soru"].GetString(), "Türkiye'nin başkenti nedir?");
+    EXPECT_STREQ(belge["sorular"][2]["cevap"].GetString(), "Ankara'dır, başka bir şey değil");
+
+    // Its own entry answers now, and a rewording close to it follows it.
+    cagir({".text_frame.text_area", "delete", "1.0", "end"});
+    sor("Türkiye'nin başkenti nedir?");
+    sor("Türkiye'nin başkenti nedir");
+    EXPECT_EQ(sohbet(),
+              "Siz: Türkiye'nin başkenti nedir?\nYanitor: Ankara'dır, başka bir şey değil\n"
+              "Siz: Türkiye'nin başkenti nedir\nYanitor: Ankara'dır, başka bir şey değil\n");
+    // That line's question is its own stored one: the item is greyed.
+    EXPECT_EQ(betik("lrange [menu_girdileri .text_frame.text_area 2.3] 5 end"),
+              "{{Bu cevap yanlış, doğrusunu öğret…} disabled} "
+              "{{Bu soru zaten kayıtlı: Bilgi Tabanı'nda düzeltin} disabled}");
+    // The don't-know line, the echo and the thanks line have no such item.
+    EXPECT_EQ(betik("llength [menu_girdileri .text_frame.text_area 1.3]"), "5");
+}
+
+TEST_F(OgretmenYardimiTest, WrongAnswerCancelledOrSkippedStoresNothing) {
+    yaz("veritabani.json", R"({"sorular": [{"soru": "Merhaba", "cevap": "Selam"}]})");
+    baslat();
+    sor("Merhaba!");
+    const std::string once = oku("veritabani.json");
+    for (const char* islem : {"iptal", "kapat"}) {
+        SCOPED_TRACE(islem);
+        yanlis_de(2, "bir şey", islem);
+    }
+    yanlis_de(2, "GEÇ");
+    EXPECT_EQ(oku("veritabani.json"), once);
+    EXPECT_EQ(sohbet(), "Siz: Merhaba!\nYanitor: Selam\n");
+}
+
+// The plain reference: every distinct question, by ratio and then the
+// greater text, the earliest entry's answer.
+std::vector<std::string> beklenen_oneriler(
+    const std::vector<std::pair<std::string, std::string>>& kb, const std::string& soru) {
+    std::vector<BenzerSoru> hepsi;
+    std::set<std::string> gorulen;
+    for (const auto& [s, c] : kb)
+        if (gorulen.insert(s).second) hepsi.push_back({s, c, benzerlik_orani(s, soru)});
+    std::stable_sort(hepsi.begin(), hepsi.end(), [](const BenzerSoru& a, const BenzerSoru& b) {
+        return a.oran != b.oran ? a.oran > b.oran : a.soru > b.soru;
+    });
+    std::vector<std::string> satirlar;
+    for (std::size_t k = 0; k < hepsi.size() && k < 3; ++k) {
+        std::string satir = tek_satira_kisalt(hepsi[k].soru, 40);
+        satir += " → ";
+        satir += tek_satira_kisalt(hepsi[k].cevap, 40);
+        satir += " (";
+        satir += yuzde(hepsi[k].oran);
+        satir += ')';
+        satirlar.push_back(satir);
+    }
+    return satirlar;
+}
+
+TEST_F(OgretmenYardimiTest, DialogListsTheClosestQuestionsAsThePlainReferenceDoes) {
+    using Kb = std::vector<std::pair<std::string, std::string>>;
+    const std::pair<Kb, std::string> durumlar[] = {
+        {{}, "Başkentimiz neresi?"},
+        {{{"Türkiye'nin başkenti neresi?", "Ankara"},
+          {"Hava nasıl?", "Güneşli"},
+          {"Türkiye'nin başkenti neresi?", "İkinci"},
+          {"Başkent?",
+           "Ankara\nçok uzun bir satır "
+           "ki kısaltılması gerekir, evet"},
+          {"Nerede?", "Burada"},
+          {"Kim?", "Ben"}},
+         "Başkentimiz hangi şehir?"},
+        {{{"a", "1"}, {"a", "2"}, {"a", "3"}, {"a", "4"}}, "bbbb"},
+        {{{"ab", "1"}, {"ba", "2"}, {"xy", "3"}, {"yx", "4"}}, "zz"},
+    };
+    for (const auto& [kb, soru] : durumlar) {
+        SCOPED_TRACE(soru + " over " + std::to_string(kb.size()) + " entries");
+        Belge belge = belgeyi_ayristir(R"({"sorular": []})");
+        for (const auto& [s, c] : kb) ogretilen_cifti_ekle(belge, s, c);
+        yaz("veritabani.json", yazili_bicim(belge));
+        yeniden_baslat();
+        ogret(soru, "geç");
+        const std::vector<std::string> beklenen = beklenen_oneriler(kb, soru);
+        if (beklenen.empty()) {
+            EXPECT_EQ(betik("dict get $::gozlem benzer"), "");
+            continue;
+        }
+        EXPECT_EQ(betik("lindex [dict get $::gozlem benzer] 0"), "Benzer sorular:");
+        EXPECT_EQ(betik("llength [lindex [dict get $::gozlem benzer] 1]"),
+                  std::to_string(beklenen.size()));
+        for (std::size_t k = 0; k < beklenen.size(); ++k)
+            EXPECT_EQ(betik("lindex [dict get $::gozlem benzer] 1 " + std::to_string(k)),
+                      beklenen[k]);
+    }
+}
+
+TEST_F(OgretmenYardimiTest, ChoosingASimilarQuestionTeachesItsAnswer) {
+    yaz("veritabani.json",
+        R"({"sorular": [{"soru": "Türkiye'nin başkenti neresi?", "cevap": "Ankara"},)"
+        R"( {"soru": "Başkent mi?", "cevap": "Evet"}]})");
+    baslat();
+    // By mouse: the second one, Türkiye'nin başkenti.
+    ogret("Başkentimiz hangi şehir?", "", "tikla 1");
+    EXPECT_EQ(betik("dict get $::gozlem konu"), "Soru: «Başkentimiz hangi şehir?»");
+    EXPECT_EQ(betik("dict get $::gozlem alan"), "Ankara");
+    EXPECT_EQ(betik("dict get $::gozlem secimden_sonra"), ".ogretme.alan");
+    // By keys: Down to the second, Return puts its answer into the field,
+    // Return there teaches it.
+    ogret("Hangi şehir başkent?", "", "oklar 1");
+    EXPECT_EQ(betik("dict get $::gozlem alan"), "Evet");
+    EXPECT_EQ(betik("dict get $::gozlem secimden_sonra"), ".ogretme.alan");
+    EXPECT_EQ(sohbet(), std::string("Siz: Başkentimiz hangi şehir?\n") + bilmiyorum + tesekkur +
+                            "Siz: Hangi şehir başkent?\n" + bilmiyorum + tesekkur);
+    const Belge belge = belgeyi_ayristir(oku("veritabani.json"));
+    ASSERT_EQ(belge["sorular"].Size(), 4u);
+    EXPECT_STREQ(belge["sorular"][2]["soru"].GetString(), "Başkentimiz hangi şehir?");
+    EXPECT_STREQ(belge["sorular"][2]["cevap"].GetString(), "Ankara");
+    EXPECT_STREQ(belge["sorular"][3]["cevap"].GetString(), "Evet");
+    sor("Başkentimiz hangi şehir?");
+    EXPECT_EQ(betik(".text_frame.text_area get end-2l end-1c"), "Yanitor: Ankara\n");
+}
+
+TEST_F(OgretmenYardimiTest, TooltipSaysWhatAnsweredAndGoesWithTheTranscript) {
+    yaz("veritabani.json",
+        R"({"sorular": [{"soru": "Türkiye'nin başkenti neresi?", "cevap": "Ankara"}]})");
+    baslat();
+    sor("Türkiye'nin başkent neresi");
+    const std::string ipucu = ".ipucu_text_frame_text_area";
+    const auto uzerine_gel = [&](const std::string& indeks) {
+        betik("lassign [.text_frame.text_area bbox " + indeks +
+              "] x y; event generate .text_frame.text_area <Motion> -x [incr x 2] -y [incr y 2]"
+              " -rootx [expr {[winfo rootx .text_frame.text_area] + $x}]"
+              " -rooty [expr {[winfo rooty .text_frame.text_area] + $y}]; update");
+        betik("after 700 {set ::bekle 1}; vwait ::bekle; update");
+    };
+    uzerine_gel("2.4");
+    ASSERT_EQ(betik("winfo exists " + ipucu), "1");
+    EXPECT_EQ(
+        betik(ipucu + ".yazi cget -text"),
+        "Eşleşen soru: «Türkiye'nin başkenti neresi?» · benzerlik " +
+            yuzde(benzerlik_orani("Türkiye'nin başkenti neresi?", "Türkiye'nin başkent neresi")));
+    EXPECT_EQ(sohbet(), "Siz: Türkiye'nin başkent neresi\nYanitor: Ankara\n");
+    betik("event generate .text_frame.text_area <Leave>; update");
+    EXPECT_EQ(betik("winfo exists " + ipucu), "0");
+    // Over the echo line: nothing.
+    uzerine_gel("1.4");
+    EXPECT_EQ(betik("winfo exists " + ipucu), "0");
+    // Cleared, and an answer line typed back by hand: nothing known.
+    cagir({".clear_button", "invoke"});
+    EXPECT_EQ(betik(".text_frame.text_area tag names"), "sel siz yanitor baglanti");
+    cagir({".text_frame.text_area", "insert", "end", "Yanitor: Ankara\n"});
+    uzerine_gel("1.4");
+    EXPECT_EQ(betik("winfo exists " + ipucu), "0");
+}
+
+TEST_F(OgretmenYardimiTest, TranscriptStylesItsTwoVoicesAndSavesThePlainText) {
+    yaz("veritabani.json", R"({"sorular": [{"soru": "Merhaba", "cevap": "Selam"}]})");
+    baslat();
+    sor("Merhaba");
+    ogret("Yeni", "Eski");
+    const std::string t = ".text_frame.text_area";
+    EXPECT_EQ(betik(t + " cget -font"), "TkTextFont");
+    EXPECT_EQ(betik(t + " cget -wrap"), "char");
+    EXPECT_EQ(betik(t + " tag ranges siz"), "1.0 2.0 3.0 4.0");
+    EXPECT_EQ(betik(t + " tag ranges yanitor"), "2.0 3.0 4.0 6.0");
+    EXPECT_NE(betik(t + " tag cget siz -foreground"), betik(t + " tag cget yanitor -foreground"));
+    EXPECT_GT(std::stoi(betik(t + " tag cget siz -spacing1")), 0);
+    EXPECT_EQ(betik(t + " tag cget yanitor -spacing1"), "");
+    // Ctrl+S saves, the text as it is.
+    betik(R"(proc tk_getSaveFile {args} { return [file join [pwd] sohbet.txt] })");
+    betik("focus -force .entry; update; event generate .entry <Control-s>; update");
+    EXPECT_EQ(oku("sohbet.txt"), satirlar(std::string("Siz: Merhaba\nYanitor: Selam\nSiz: Yeni\n") +
+                                          bilmiyorum + tesekkur + "\n"));
+}
+
+TEST_F(OgretmenYardimiTest, EditMenusAndSelectAllInEachField) {
+    baslat();
+    const std::string hepsi_kapali =
+        "{Kes disabled} {Kopyala disabled} {Yapıştır disabled} {Sil disabled} {{Tümünü Seç} "
+        "disabled}";
+    betik("clipboard clear");
+    EXPECT_EQ(betik("menu_girdileri .entry"), hepsi_kapali);
+    EXPECT_EQ(betik("menu_girdileri .text_frame.text_area 1.0"), hepsi_kapali);
+    cagir({".entry", "insert", "0", "bir soru"});
+    cagir({".text_frame.text_area", "insert", "end", "bir satır"});
+    for (const char* w : {".entry", ".text_frame.text_area"}) {
+        SCOPED_TRACE(w);
+        const std::string yol = w;
+        betik("focus -force " + yol + "; update; event generate " + yol + " <Control-a>; update");
+        EXPECT_EQ(betik("selection get"), yol == ".entry" ? "bir soru" : "bir satır");
+        betik("clipboard clear; clipboard append yapıştırılan");
+        EXPECT_EQ(betik("menu_girdileri " + yol + (yol == ".entry" ? "" : " 1.0")),
+                  "{Kes normal} {Kopyala normal} {Yapıştır normal} {Sil normal} "
+                  "{{Tümünü Seç} normal}");
+        // Caps Lock on: Ctrl+C still copies, Ctrl+A still selects all.
+        betik("clipboard clear");
+        betik("event generate " + yol + " <Control-Lock-Key-C>; update");
+        EXPECT_EQ(betik("clipboard get"), yol == ".entry" ? "bir soru" : "bir satır");
+    }
+    // The entry's Ctrl+A with Caps Lock, after moving the cursor.
+    betik(
+        "focus -force .entry; update; .entry selection clear; .entry icursor 3; "
+        "event generate .entry <Control-Lock-Key-A>; "
+        "update");
+    EXPECT_EQ(betik(".entry selection present"), "1");
+    EXPECT_EQ(betik(".entry index sel.first"), "0");
+    // "Sil" deletes the selection.
+    betik("menu_girdileri .entry");
+    betik(".duzenleme_menusu invoke [.duzenleme_menusu index Sil]");
+    EXPECT_EQ(girdi(), "");
+
+    // In the teaching dialog's field.
+    betik(R"(proc alani_dene {} {
+        .ogretme.alan insert end " ek"
+        set ::alan_menusu [menu_girdileri .ogretme.alan]
+        focus -force .ogretme.alan; update
+        event generate .ogretme.alan <Control-a>; update
+        set ::alan_secimi [selection get]
+    })");
+    betik("clipboard clear");
+    ogret("öğret", "cevap", "betik alani_dene");
+    EXPECT_EQ(betik("set ::alan_menusu"),
+              "{Kes disabled} {Kopyala disabled} {Yapıştır disabled} {Sil disabled} "
+              "{{Tümünü Seç} normal}");
+    EXPECT_EQ(betik("set ::alan_secimi"), "cevap ek");
+    EXPECT_EQ(sohbet(), std::string("bir satırSiz: öğret\n") + bilmiyorum + tesekkur);
+}
+
+#ifndef _WIN32
+TEST_F(OgretmenYardimiTest, LinksAreTaggedAndOpenedWithTheAddressAsOneArgument) {
+    yaz("veritabani.json",
+        R"({"sorular": [{"soru": "bağlantı", "cevap": "Bak: https://a.example/$(x);y ve www.meb.gov.tr, yaz: destek@ornek.com.tr."}]})");
+    std::filesystem::create_directory("bin");
+    yaz("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> \"$YANITOR_KAYIT\"\n");
+    std::filesystem::permissions("bin/xdg-open", std::filesystem::perms::owner_all);
+    const std::string eski_yol = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (tam_ad("bin") + ":" + eski_yol).c_str(), 1);
+    setenv("YANITOR_KAYIT", tam_ad("kayit.txt").c_str(), 1);
+    baslat();
+    sor("bağlantı");
+    const std::string t = ".text_frame.text_area";
+    EXPECT_EQ(betik("lmap {a b} [" + t + " tag ranges baglanti] {" + t + " get $a $b}"),
+              "{https://a.example/$(x);y} www.meb.gov.tr destek@ornek.com.tr");
+    EXPECT_EQ(betik(t + " tag cget baglanti -underline"), "1");
+
+    struct Tik {
+        const char* indeks;
+        const char* acilan;
+    };
+    std::string beklenen;
+    for (const Tik& tik :
+         {Tik{"2.20", "https://a.example/$(x);y"}, Tik{"2.50", "https://www.meb.gov.tr"},
+          Tik{"2.70", "mailto:destek@ornek.com.tr"}}) {
+        SCOPED_TRACE(tik.indeks);
+        betik(std::string("lassign [") + t + " bbox " + tik.indeks + "] x y; " + "event generate " +
+              t + " <Motion> -x [incr x 1] -y [incr y 2]; update; " + "set ::imlec [" + t +
+              " cget -cursor]; " + "event generate " + t + " <Button-1> -x $x -y $y; " +
+              "event generate " + t + " <ButtonRelease-1> -x $x -y $y; update");
+        EXPECT_EQ(betik("set ::imlec"), "hand2");
+        beklenen += "1\n";
+        beklenen += tik.acilan;
+        beklenen += '\n';
+        for (int k = 0; k < 100 && oku("kayit.txt").size() < beklenen.size(); ++k)
+            betik("after 50 {set ::bekle 1}; vwait ::bekle");
+        EXPECT_EQ(oku("kayit.txt"), beklenen);
+    }
+    setenv("PATH", eski_yol.c_str(), 1);
+    // The text stays as it is.
+    EXPECT_EQ(sohbet(),
+              "Siz: bağlantı\nYanitor: Bak: https://a.example/$(x);y ve www.meb.gov.tr, "
+              "yaz: destek@ornek.com.tr.\n");
+}
+#endif
 
 }  // namespace
 }  // namespace yanitor
