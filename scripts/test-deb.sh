@@ -65,6 +65,13 @@ for m in "${masaustuler[@]}"; do
 done
 appstreamcli validate --no-net "$metainfo" >"$gecici/appstream.log" 2>&1 \
   || hata "appstreamcli validate $metainfo: $(cat "$gecici/appstream.log")"
+# The licence: MIT, in the machine-readable copyright file and the AppStream data.
+telif=/usr/share/doc/yanitor/copyright
+grep -qxF "$telif" "$gecici/dosyalar" || hata "$telif not installed"
+head -n1 "$telif" | grep -qF 'https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || hata "$telif is not in the machine-readable format"
+grep -qx 'License: Expat' "$telif" || hata "$telif does not give the MIT (Expat) licence"
+grep -qF '<project_license>MIT</project_license>' "$metainfo" || hata "$metainfo has no MIT project_license"
 for simge in /usr/share/icons/hicolor/scalable/apps/yanitor.svg /usr/share/icons/hicolor/48x48/apps/yanitor.png \
   /usr/share/man/man1/yanitor.1.gz /usr/share/man/man1/yanitor-bilgi.1.gz /usr/bin/yanitor /usr/bin/yanitor-bilgi; do
   grep -qxF "$simge" "$gecici/dosyalar" || hata "$simge not installed"

@@ -24,6 +24,22 @@ cp -r "$onek/lib/tcl8.6" "$onek/lib/tcl8" "$onek/lib/tk8.6" "$klasor/lib/"
 rm -rf "$klasor/lib/tk8.6/demos" "$klasor/lib/tk8.6/images"
 cp "$kaynak"/tcl/tcl8.6.*/license.terms "$klasor/lib/tcl8.6/license.terms"
 cp "$kaynak"/tk/tk8.6.*/license.terms "$klasor/lib/tk8.6/license.terms"
+# Our licence, and the notices of what is built into the programs: Tcl/Tk
+# and RapidJSON (headers, compiled in).
+kok_klasoru="$(cd "$(dirname "$0")/../.." && pwd)"
+cp "$kok_klasoru/LICENSE" "$klasor/LICENSE.txt"
+{
+  echo "Yanitor programlarına gömülü yazılımların lisansları"
+  echo "(The licences of the software built into yanitor.exe and yanitor-bilgi.exe)"
+  for parca in "Tcl:$kaynak/tcl/tcl8.6.*/license.terms" "Tk:$kaynak/tk/tk8.6.*/license.terms" \
+               "RapidJSON:/usr/share/doc/rapidjson-dev/copyright"; do
+    echo
+    echo "==== ${parca%%:*} ===="
+    echo
+    # shellcheck disable=SC2086 # the version in the folder's name
+    cat ${parca#*:}
+  done
+} | sed 's/$/\r/' >"$klasor/NOTICES.txt"
 
 rm -f "$zip_yolu"
 (cd "$gecici" && zip -q -r -X "$zip_yolu" Yanitor)

@@ -73,6 +73,11 @@ case "$paket" in
     klasor="$onek/drive_c/Yanitor"
     [ -f "$klasor/yanitor.exe" ] || hata "no Yanitor/yanitor.exe in the zip"
     [ -f "$klasor/yanitor-bilgi.exe" ] || hata "no Yanitor/yanitor-bilgi.exe in the zip"
+    for lisans in LICENSE.txt NOTICES.txt; do
+      [ -s "$klasor/$lisans" ] || hata "no Yanitor/$lisans in the zip"
+    done
+    grep -q "Copyright (c) 2026 Yanitor geliştiricileri" "$klasor/LICENSE.txt" || hata "LICENSE.txt is not ours"
+    grep -q "==== RapidJSON ====" "$klasor/NOTICES.txt" || hata "NOTICES.txt lacks RapidJSON's licence"
     ;;
   *.exe)
     ad=setup
@@ -92,6 +97,9 @@ case "$paket" in
     bilgi_kisayolu="$menu/Yanitor Bilgi Tabanı.lnk"
     [ -f "$kurulu/yanitor.exe" ] && [ -d "$kurulu/lib/tk8.6" ] || hata "nothing installed in $kurulu"
     [ -f "$kurulu/yanitor-bilgi.exe" ] || hata "no yanitor-bilgi.exe installed in $kurulu"
+    for lisans in LICENSE.txt NOTICES.txt; do
+      [ -s "$kurulu/$lisans" ] || hata "no $lisans installed in $kurulu"
+    done
     [ -d "$klasor" ] || hata "the installer made no $klasor"
     [ -z "$(ls -A "$klasor")" ] || hata "the installer put files in the knowledge base's folder"
     # A shortcut names its program (as a list of the path's parts) and, as
