@@ -1065,12 +1065,11 @@ std::vector<std::string> beklenen_oneriler(
     });
     std::vector<std::string> satirlar;
     for (std::size_t k = 0; k < hepsi.size() && k < 3; ++k) {
-        std::string satir = tek_satira_kisalt(hepsi[k].soru, 40);
+        std::string satir = yuzde(hepsi[k].oran);
+        satir += "  ";
+        satir += tek_satira_kisalt(hepsi[k].soru, 30);
         satir += " → ";
-        satir += tek_satira_kisalt(hepsi[k].cevap, 40);
-        satir += " (";
-        satir += yuzde(hepsi[k].oran);
-        satir += ')';
+        satir += tek_satira_kisalt(hepsi[k].cevap, 30);
         satirlar.push_back(satir);
     }
     return satirlar;

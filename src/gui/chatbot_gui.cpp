@@ -584,12 +584,12 @@ std::optional<std::string> ChatBotGUI::ogretme_penceresi(const std::string& soru
         tcl_cagir(tcl, {"listbox", liste, "-height", std::to_string(benzerler.size()), "-width",
                         "50", "-exportselection", "0", "-activestyle", "dotbox"});
         for (const BenzerSoru& b : benzerler) {
-            std::string satir = tek_satira_kisalt(b.soru, 40);
+            // The ratio first, so that a long row never hides it.
+            std::string satir = yuzde(b.oran);
+            satir += "  ";
+            satir += tek_satira_kisalt(b.soru, 30);
             satir += " → ";
-            satir += tek_satira_kisalt(b.cevap, 40);
-            satir += " (";
-            satir += yuzde(b.oran);
-            satir += ')';
+            satir += tek_satira_kisalt(b.cevap, 30);
             tcl_cagir(tcl, {liste, "insert", "end", satir});
             oneri_cevaplari_.push_back(b.cevap);
         }
