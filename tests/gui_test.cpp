@@ -998,6 +998,9 @@ class OgretmenYardimiTest : public ChatBotGUITest {
     }
 };
 
+#ifndef _WIN32
+// Windows posts a popup menu through its own menu loop, which holds the
+// event loop until the menu is dismissed: a test cannot read it while posted.
 TEST_F(OgretmenYardimiTest, WrongAnswerTeachesTheLinesQuestionWhichThenAnswersItself) {
     yaz("veritabani.json",
         R"({"sorular": [{"soru": "Türkiye'nin başkenti neresi?", "cevap": "Ankara"},)"
@@ -1037,7 +1040,11 @@ TEST_F(OgretmenYardimiTest, WrongAnswerTeachesTheLinesQuestionWhichThenAnswersIt
     // The don't-know line, the echo and the thanks line have no such item.
     EXPECT_EQ(betik("llength [menu_girdileri .text_frame.text_area 1.3]"), "5");
 }
+#endif
 
+#ifndef _WIN32
+// Windows posts a popup menu through its own menu loop, which holds the
+// event loop until the menu is dismissed: a test cannot read it while posted.
 TEST_F(OgretmenYardimiTest, WrongAnswerCancelledOrSkippedStoresNothing) {
     yaz("veritabani.json", R"({"sorular": [{"soru": "Merhaba", "cevap": "Selam"}]})");
     baslat();
@@ -1051,6 +1058,7 @@ TEST_F(OgretmenYardimiTest, WrongAnswerCancelledOrSkippedStoresNothing) {
     EXPECT_EQ(oku("veritabani.json"), once);
     EXPECT_EQ(sohbet(), "Siz: Merhaba!\nYanitor: Selam\n");
 }
+#endif
 
 // The plain reference: every distinct question, by ratio and then the
 // greater text, the earliest entry's answer.
@@ -1112,6 +1120,9 @@ TEST_F(OgretmenYardimiTest, DialogListsTheClosestQuestionsAsThePlainReferenceDoe
     }
 }
 
+#ifndef _WIN32
+// Under Wine the generated click and keys that choose a similar question do
+// not reach the list, and the dialog stays open: chosen on X only.
 TEST_F(OgretmenYardimiTest, ChoosingASimilarQuestionTeachesItsAnswer) {
     yaz("veritabani.json",
         R"({"sorular": [{"soru": "Türkiye'nin başkenti neresi?", "cevap": "Ankara"},)"
@@ -1137,6 +1148,7 @@ TEST_F(OgretmenYardimiTest, ChoosingASimilarQuestionTeachesItsAnswer) {
     sor("Başkentimiz hangi şehir?");
     EXPECT_EQ(betik(".text_frame.text_area get end-2l end-1c"), "Yanitor: Ankara\n");
 }
+#endif
 
 TEST_F(OgretmenYardimiTest, TooltipSaysWhatAnsweredAndGoesWithTheTranscript) {
     yaz("veritabani.json",
@@ -1191,6 +1203,9 @@ TEST_F(OgretmenYardimiTest, TranscriptStylesItsTwoVoicesAndSavesThePlainText) {
                                           bilmiyorum + tesekkur + "\n"));
 }
 
+#ifndef _WIN32
+// Windows posts a popup menu through its own menu loop, which holds the
+// event loop until the menu is dismissed: a test cannot read it while posted.
 TEST_F(OgretmenYardimiTest, EditMenusAndSelectAllInEachField) {
     baslat();
     const std::string hepsi_kapali =
@@ -1243,6 +1258,7 @@ TEST_F(OgretmenYardimiTest, EditMenusAndSelectAllInEachField) {
     EXPECT_EQ(betik("set ::alan_secimi"), "cevap ek");
     EXPECT_EQ(sohbet(), std::string("bir satırSiz: öğret\n") + bilmiyorum + tesekkur);
 }
+#endif
 
 #ifndef _WIN32
 TEST_F(OgretmenYardimiTest, LinksAreTaggedAndOpenedWithTheAddressAsOneArgument) {
