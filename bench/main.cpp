@@ -4,12 +4,13 @@
 // same run, since only those ratios carry from one machine to another.
 //
 //   yanitor_bench [--klasor DIR] [--uzunsuz] [--aramasiz] [SIZE...]
-//   yanitor_bench --yalniz-arama [SIZE...]    # Bilgi Tabanı's search only
+//   yanitor_bench --yalniz-arama [SIZE...]    # Bilgi Tabanı's search, import and export only
 //
 // Each size is measured in a process of its own (the program started again
 // with --hazirla, then --olc), so that its peak memory is its own; the long
 // questions in one more (--uzun), Bilgi Tabanı's search at the largest size in
-// one more (--arama SIZE). The result is markdown on standard output.
+// one more (--arama SIZE), import and export in one more (--aktarma SIZE). The
+// result is markdown on standard output.
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -31,6 +33,8 @@
 #include "generator.h"
 #include "knowledge/changes.h"
 #include "knowledge/entries.h"
+#include "knowledge/export.h"
+#include "knowledge/import.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/lookup.h"
 #include "knowledge/question_list.h"
@@ -132,9 +136,9 @@ double okuma_tabani() {
 
 // The floor of a rewrite: the same bytes written with fsync to a new file in
 // the same folder.
-double yazma_tabani() {
-    std::string icerik(std::filesystem::file_size(veritabani_yolu), '\0');
-    std::ifstream(veritabani_yolu, std::ios::binary)
+double yazma_tabani(const char* kaynak = veritabani_yolu) {
+    std::string icerik(std::filesystem::file_size(kaynak), '\0');
+    std::ifstream(kaynak, std::ios::binary)
         .read(icerik.data(), static_cast<std::streamsize>(icerik.size()));
     const char* yol = "yazma_tabani.tmp";
     const auto bas = Saat::now();
@@ -411,6 +415,54 @@ int arama(std::size_t n) {
     return 0;
 }
 
+// Import and export at scale: 100,000 new pairs read from a CSV into the
+// knowledge base of `n` entries and saved, beside reading that CSV once and
+// rewriting the knowledge base once; the export of the whole knowledge base
+// beside writing its bytes with fsync. Prints key=value lines.
+int aktarma(std::size_t n) {
+    hazirla(n);
+    constexpr std::size_t satir_sayisi = 100000;
+    {
+        Belge yeni;
+        yeni.SetObject();
+        yeni.AddMember("sorular", Deger(rapidjson::kArrayType), yeni.GetAllocator());
+        for (std::size_t i = 0; i < satir_sayisi; ++i)
+            ogretilen_cifti_ekle(yeni, ornek::soru(n + i), ornek::cevap(n + i));
+        disa_aktar(yeni, "aktarilacak.csv");
+    }
+    DosyaDurumu durum;
+    Belge belge = veritabanini_yukle(durum);
+    const auto b = Saat::now();
+    IceAktarilanlar okunan = ice_aktarilacaklari_oku("aktarilacak.csv");
+    siniflandir(okunan, belge, true);
+    const IceAktarmaSonucu sonuc = ice_aktar(belge, durum, okunan);
+    const double ice = saniye_gecti(b);
+
+    const auto o = Saat::now();
+    {
+        std::ifstream csv("aktarilacak.csv", std::ios::binary);
+        const std::string icerik((std::istreambuf_iterator<char>(csv)), {});
+        okunan_tirnak += icerik.size();
+    }
+    const double csv_okuma = saniye_gecti(o);
+    const auto y = Saat::now();
+    veritabanina_yaz(belge);
+    const double yeniden_yazma = saniye_gecti(y);
+
+    const auto d = Saat::now();
+    disa_aktar(belge, "disa.csv");
+    const double disa = saniye_gecti(d);
+    const double disa_tabani = yazma_tabani("disa.csv");
+    std::cout << "eklenen=" << sonuc.eklenen << "\n"
+              << "ice=" << ice << "\n"
+              << "csv_okuma=" << csv_okuma << "\n"
+              << "yeniden_yazma=" << yeniden_yazma << "\n"
+              << "disa=" << disa << "\n"
+              << "disa_tabani=" << disa_tabani << "\n"
+              << "disa_bayt=" << std::filesystem::file_size("disa.csv") << "\n";
+    return 0;
+}
+
 std::map<std::string, double> calistir(const std::string& program, const std::string& kip,
                                        const std::filesystem::path& klasor) {
     const std::string komut = "cd '" + klasor.string() + "' && '" + program + "' " + kip;
@@ -501,6 +553,23 @@ void boyut_tablosu(std::size_t n, const std::map<std::string, double>& s) {
           bicimle("%.2f×", tepe_mb / dosya_mb), "≤ 1.5×");
 }
 
+void aktarma_tablosu(std::size_t n, const std::map<std::string, double>& s) {
+    const auto d = [&](const std::string& ad) { return s.at(ad); };
+    std::cout << "\n## Import and export\n\n"
+              << "| at " << sayi_yaz(n)
+              << " entries | measured | in the same run | ratio | target |\n"
+              << "|---|---:|---:|---:|---|\n";
+    satir(
+        "importing a CSV of 100,000 new pairs (" + sayi_yaz(std::size_t(d("eklenen"))) + " added)",
+        sure_yaz(d("ice")),
+        "reading the CSV " + sure_yaz(d("csv_okuma")) + " + a whole rewrite " +
+            sure_yaz(d("yeniden_yazma")),
+        bicimle("%.2f×", d("ice") / (d("csv_okuma") + d("yeniden_yazma"))), "≤ 2×");
+    satir("exporting every entry to CSV (" + bicimle("%.0f MB", d("disa_bayt") / 1e6) + ")",
+          sure_yaz(d("disa")), "the same bytes written with fsync " + sure_yaz(d("disa_tabani")),
+          bicimle("%.2f×", d("disa") / d("disa_tabani")), "≤ 2×");
+}
+
 void arama_tablosu(std::size_t n, const std::map<std::string, double>& s) {
     const auto d = [&](const std::string& ad) { return s.at(ad); };
     std::cout << "\n## Bilgi Tabanı's search\n\n"
@@ -543,6 +612,8 @@ int main(int argc, char** argv) {
         return olc(std::stoul(argumanlar[1]),
                    argumanlar.size() > 2 ? std::optional(std::stoul(argumanlar[2])) : std::nullopt);
     if (argumanlar.size() == 1 && argumanlar[0] == "--uzun") return uzun();
+    if (argumanlar.size() == 2 && argumanlar[0] == "--aktarma")
+        return aktarma(std::stoul(argumanlar[1]));
     if (argumanlar.size() == 2 && argumanlar[0] == "--arama")
         return arama(std::stoul(argumanlar[1]));
 
@@ -566,7 +637,7 @@ int main(int argc, char** argv) {
     const std::string program = std::filesystem::canonical("/proc/self/exe").string();
 
     bool hepsi_ayni = true;
-    std::optional<std::map<std::string, double>> arama_sonuc;
+    std::optional<std::map<std::string, double>> arama_sonuc, aktarma_sonuc;
     if (aramali) {
         std::cerr << "yanitor_bench: Bilgi Tabanı's search...\n";
         std::filesystem::create_directories(klasor);
@@ -575,10 +646,17 @@ int main(int argc, char** argv) {
             "--arama " + std::to_string(*std::max_element(boyutlar.begin(), boyutlar.end())),
             klasor);
         hepsi_ayni = hepsi_ayni && arama_sonuc->at("farkli") == 0;
+        std::cerr << "yanitor_bench: import and export...\n";
+        aktarma_sonuc = calistir(
+            program,
+            "--aktarma " + std::to_string(*std::max_element(boyutlar.begin(), boyutlar.end())),
+            klasor);
     }
     if (yalniz_arama) {
         if (arama_sonuc)
             arama_tablosu(*std::max_element(boyutlar.begin(), boyutlar.end()), *arama_sonuc);
+        if (aktarma_sonuc)
+            aktarma_tablosu(*std::max_element(boyutlar.begin(), boyutlar.end()), *aktarma_sonuc);
         std::cout << "\nResults of the index and the plain scan: "
                   << (hepsi_ayni ? "identical" : "DIFFERENT (see above)") << ".\n";
         return hepsi_ayni ? 0 : 1;
@@ -621,6 +699,8 @@ int main(int argc, char** argv) {
     }
     if (arama_sonuc)
         arama_tablosu(*std::max_element(boyutlar.begin(), boyutlar.end()), *arama_sonuc);
+    if (aktarma_sonuc)
+        aktarma_tablosu(*std::max_element(boyutlar.begin(), boyutlar.end()), *aktarma_sonuc);
     std::cout << "\nAnswers of the real lookup and the plain scan: "
               << (hepsi_ayni ? "identical" : "DIFFERENT (see above)") << ".\n";
     for (const auto& [n, s] : sonuclar)
