@@ -1242,6 +1242,16 @@ TEST_F(OgretmenYardimiTest, EditMenusAndSelectAllInEachField) {
     betik(".duzenleme_menusu invoke [.duzenleme_menusu index Sil]");
     EXPECT_EQ(girdi(), "");
 
+    // From the keyboard: the Menu key and Shift+F10 post the same menu.
+    for (const char* tus : {"<Key-Menu>", "<Shift-Key-F10>"}) {
+        SCOPED_TRACE(tus);
+        betik(std::string("focus -force .entry; update; event generate .entry ") + tus +
+              "; update");
+        EXPECT_EQ(betik("winfo ismapped .duzenleme_menusu"), "1");
+        EXPECT_EQ(betik(".duzenleme_menusu entrycget 0 -label"), "Kes");
+        betik("tk::MenuUnpost .duzenleme_menusu; update");
+    }
+
     // In the teaching dialog's field.
     betik(R"(proc alani_dene {} {
         .ogretme.alan insert end " ek"
