@@ -23,8 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +39,7 @@
 #include "knowledge/lookup.h"
 #include "knowledge/question_list.h"
 #include "knowledge/search.h"
+#include "knowledge/suggestions.h"
 #include "plain_lookup.h"
 
 namespace {
@@ -382,6 +383,20 @@ int arama(std::size_t n) {
         }
     }
 
+    // The teaching dialog's three similar questions, for new questions (which
+    // open it: no stored question reaches the cutoff), beside the turn of the
+    // same question.
+    std::vector<double> benzer_uc, yeni_tur;
+    for (std::size_t k = 0; k < 10; ++k) {
+        const std::string soru = ornek::soru(n + 1000000 + k);
+        const Tur t = tur(belge, adaylar, soru, gercek);
+        yeni_tur.push_back(t.sure);
+        const auto b = Saat::now();
+        const std::vector<BenzerSoru> uc = benzer_sorulari_bul(soru, adaylar, belge, 3);
+        benzer_uc.push_back(saniye_gecti(b));
+        okunan_tirnak += uc.size();
+    }
+
     // A correction saved (and undone, and saved again), beside the floor of
     // writing the file's bytes with fsync. The index holds views of the
     // document, which a change moves: it goes first.
@@ -399,6 +414,8 @@ int arama(std::size_t n) {
     }
 
     std::cout << "dosya=" << std::filesystem::file_size(veritabani_yolu) << "\n"
+              << "benzer_uc=" << ortanca(benzer_uc) << "\n"
+              << "yeni_tur=" << ortanca(yeni_tur) << "\n"
               << "duzeltme=" << ortanca(duzeltme) << "\n"
               << "duzeltme_tabani=" << ortanca(yazma_tabanlari) << "\n"
               << "belge_kb=" << belge_kb << "\n"
@@ -586,6 +603,9 @@ void arama_tablosu(std::size_t n, const std::map<std::string, double>& s) {
     satir("\"Benzeyen\", 100 rows (median of 10)", sure_yaz(d("benzeyen")),
           "chat turn of the same question " + sure_yaz(d("sohbet")),
           bicimle("%.2f×", d("benzeyen") / d("sohbet")), "≤ 2×");
+    satir("the teaching dialog's 3 similar questions, new questions (median of 10)",
+          sure_yaz(d("benzer_uc")), "the turn of the same question " + sure_yaz(d("yeni_tur")),
+          bicimle("%.2f×", d("benzer_uc") / d("yeni_tur")), "≤ 3×");
     satir("a correction saved (median of 3)", sure_yaz(d("duzeltme")),
           "the file written with fsync " + sure_yaz(d("duzeltme_tabani")),
           bicimle("%.2f×", d("duzeltme") / d("duzeltme_tabani")), "≤ 2×");
