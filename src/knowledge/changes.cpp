@@ -25,41 +25,10 @@ struct Degisiklik::Degerler {
 
 namespace {
 
-// Passes a value's events on with every text copied. A copy as rapidjson
-// makes it keeps a text that the loader left in the document's own memory
-// (every question's) as a view into that memory, and a change outlives the
-// document it was made from.
-struct KopyalayanIsleyici {
-    Belge& hedef;
-    bool Null() { return hedef.Null(); }
-    bool Bool(bool b) { return hedef.Bool(b); }
-    bool Int(int i) { return hedef.Int(i); }
-    bool Uint(unsigned i) { return hedef.Uint(i); }
-    bool Int64(std::int64_t i) { return hedef.Int64(i); }
-    bool Uint64(std::uint64_t i) { return hedef.Uint64(i); }
-    bool Double(double d) { return hedef.Double(d); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        return hedef.RawNumber(s, n, true);
-    }
-    bool String(const char* s, rapidjson::SizeType n, bool) { return hedef.String(s, n, true); }
-    bool Key(const char* s, rapidjson::SizeType n, bool) { return hedef.Key(s, n, true); }
-    bool StartObject() { return hedef.StartObject(); }
-    bool EndObject(rapidjson::SizeType n) { return hedef.EndObject(n); }
-    bool StartArray() { return hedef.StartArray(); }
-    bool EndArray(rapidjson::SizeType n) { return hedef.EndArray(n); }
-};
-
-// A copy of `deger` in `ayirici`'s memory that points into nothing else.
+// A change outlives the document it was made from: its values are copies
+// that point into nothing else.
 Deger kopyala(const Deger& deger, Belge::AllocatorType& ayirici) {
-    Belge kopya(&ayirici);
-    const auto uret = [&](Belge& hedef) {
-        KopyalayanIsleyici isleyici{hedef};
-        return deger.Accept(isleyici);
-    };
-    kopya.Populate(uret);
-    Deger sonuc;
-    sonuc.Swap(kopya);
-    return sonuc;
+    return bagimsiz_kopya(deger, ayirici);
 }
 std::optional<Deger> kopyala(const Deger* deger, Belge::AllocatorType& ayirici) {
     if (!deger) return std::nullopt;
@@ -250,22 +219,6 @@ VeritabaniHatasi dokunulmadi(const std::string& neden) {
                             " Dosyaya dokunulmadı; değişiklik kaydedilmedi.");
 }
 
-// The file as it is now, with the entries of `bellekteki` that are not on
-// disk yet at its end, as a rewrite of a taught pair takes it.
-Belge diskteki_hali(const std::filesystem::path& yol, const Belge& bellekteki,
-                    std::size_t diskteki_kayit) {
-    std::optional<DosyaKimligi> yoksay;
-    Belge diskteki;
-    try {
-        diskteki = dosyadan_oku(yol, yoksay);
-    } catch (const VeritabaniHatasi& e) {
-        throw dokunulmadi(e.what());
-    }
-    if (!yeni_kayitlari_ekle(diskteki, bellekteki, diskteki_kayit))
-        throw dokunulmadi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
-    return diskteki;
-}
-
 }  // namespace
 
 KaydedilenDegisiklik degisikligi_kaydet(Belge& belge, DosyaDurumu& durum,
@@ -309,7 +262,8 @@ KaydedilenDegisiklik degisikligi_kaydet(Belge& belge, DosyaDurumu& durum,
                     yapilan->tersi().uygula(belge);
                     yapilan.reset();
                 } else {
-                    okunan = diskteki_hali(yol, belge, durum.diskteki_kayit);
+                    okunan =
+                        degismis_dosyayla_birlestir(yol, belge, durum.diskteki_kayit, dokunulmadi);
                     yapilan = degisiklik.uygula(*okunan);
                     if (!yapilan) throw KayitDegismis();
                     if (butun_olarak_yaz(yol, *okunan, degismedi, yeni)) return;

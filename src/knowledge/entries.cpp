@@ -114,4 +114,41 @@ std::string cevap_metni(const Deger& cevap) {
     return tek_satirda(cevap);
 }
 
+namespace {
+
+// Passes a value's events on with every text copied.
+struct KopyalayanIsleyici {
+    Belge& hedef;
+    bool Null() { return hedef.Null(); }
+    bool Bool(bool b) { return hedef.Bool(b); }
+    bool Int(int i) { return hedef.Int(i); }
+    bool Uint(unsigned i) { return hedef.Uint(i); }
+    bool Int64(std::int64_t i) { return hedef.Int64(i); }
+    bool Uint64(std::uint64_t i) { return hedef.Uint64(i); }
+    bool Double(double d) { return hedef.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        return hedef.RawNumber(s, n, true);
+    }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return hedef.String(s, n, true); }
+    bool Key(const char* s, rapidjson::SizeType n, bool) { return hedef.Key(s, n, true); }
+    bool StartObject() { return hedef.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { return hedef.EndObject(n); }
+    bool StartArray() { return hedef.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return hedef.EndArray(n); }
+};
+
+}  // namespace
+
+Deger bagimsiz_kopya(const Deger& deger, Belge::AllocatorType& ayirici) {
+    Belge kopya(&ayirici);
+    const auto uret = [&](Belge& hedef) {
+        KopyalayanIsleyici isleyici{hedef};
+        return deger.Accept(isleyici);
+    };
+    kopya.Populate(uret);
+    Deger sonuc;
+    sonuc.Swap(kopya);
+    return sonuc;
+}
+
 }  // namespace yanitor

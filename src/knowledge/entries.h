@@ -33,6 +33,12 @@ const Deger* cevabini_bul(std::string_view soru, const Belge& veritabani);
 // Appends {"soru": soru, "cevap": cevap} at the end of `sorular`.
 void ogretilen_cifti_ekle(Belge& veritabani, std::string_view soru, std::string_view cevap);
 
+// A copy of `deger` in `ayirici`'s memory with every text copied too: a copy
+// as rapidjson makes it keeps a text that the loader left in its document's
+// own memory (every question's) as a view into that memory, and this copy
+// must outlive that document.
+Deger bagimsiz_kopya(const Deger& deger, Belge::AllocatorType& ayirici);
+
 // How an answer is shown: a text as it is, anything else (possible only in a
 // hand-edited file) as one line of JSON.
 std::string cevap_metni(const Deger& cevap);

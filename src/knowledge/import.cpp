@@ -25,43 +25,6 @@ void ilerle(const Ilerleme& ilerleme, std::uint64_t yapilan, std::uint64_t topla
 
 std::string_view gorunum(const Deger& d) { return {d.GetString(), d.GetStringLength()}; }
 
-// Passes a value's events on with every text copied: a copy as rapidjson
-// makes it keeps a text the loader left in its document's own memory (every
-// question's) as a view into that memory, and the entries outlive the file's
-// document.
-struct KopyalayanIsleyici {
-    Belge& hedef;
-    bool Null() { return hedef.Null(); }
-    bool Bool(bool b) { return hedef.Bool(b); }
-    bool Int(int i) { return hedef.Int(i); }
-    bool Uint(unsigned i) { return hedef.Uint(i); }
-    bool Int64(std::int64_t i) { return hedef.Int64(i); }
-    bool Uint64(std::uint64_t i) { return hedef.Uint64(i); }
-    bool Double(double d) { return hedef.Double(d); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        return hedef.RawNumber(s, n, true);
-    }
-    bool String(const char* s, rapidjson::SizeType n, bool) { return hedef.String(s, n, true); }
-    bool Key(const char* s, rapidjson::SizeType n, bool) { return hedef.Key(s, n, true); }
-    bool StartObject() { return hedef.StartObject(); }
-    bool EndObject(rapidjson::SizeType n) { return hedef.EndObject(n); }
-    bool StartArray() { return hedef.StartArray(); }
-    bool EndArray(rapidjson::SizeType n) { return hedef.EndArray(n); }
-};
-
-// A copy of `deger` in `ayirici`'s memory that points into nothing else.
-Deger kopyala(const Deger& deger, Belge::AllocatorType& ayirici) {
-    Belge kopya(&ayirici);
-    auto uret = [&](Belge& hedef) {
-        KopyalayanIsleyici isleyici{hedef};
-        return deger.Accept(isleyici);
-    };
-    kopya.Populate(uret);
-    Deger sonuc;
-    sonuc.Swap(kopya);
-    return sonuc;
-}
-
 void utf8_ekle(std::string& hedef, char32_t k) {
     if (k < 0x80) {
         hedef += static_cast<char>(k);
@@ -430,7 +393,7 @@ void bilgi_tabanini_oku(const Belge& kaynak, const std::string& ad, IceAktarilan
                    (metin_mi(*cevap) && cevap->GetStringLength() == 0)) {
             o.atlananlar.push_back({sira, AtlamaNedeni::bos_cevap});
         } else {
-            hedef.PushBack(kopyala(kayit, ayirici), ayirici);
+            hedef.PushBack(bagimsiz_kopya(kayit, ayirici), ayirici);
             o.satirlar.push_back(sira);
         }
     }

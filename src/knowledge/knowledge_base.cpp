@@ -65,19 +65,9 @@ bool yeni_kayitlari_ekle(Belge& diskteki, const Belge& bellekteki, std::size_t d
     return true;
 }
 
-namespace {
-
-// The file as it is now, with the entries of `bellekteki` that are not on disk
-// yet added at its end, in their order.
 Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge& bellekteki,
-                                  std::size_t diskteki_kayit) {
-    const auto dokunulmadi = [](const std::string& neden) {
-        return VeritabaniHatasi(gosterilen_ad() +
-                                " yazılamadı: dosya Yanitor açıkken değiştirilmiş ve okunamıyor. " +
-                                neden +
-                                " Dosyaya dokunulmadı; öğrettikleriniz bellekte duruyor ve bir "
-                                "sonraki öğretmede yeniden kaydedilecek.");
-    };
+                                  std::size_t diskteki_kayit,
+                                  VeritabaniHatasi (*dokunulmadi)(const std::string& neden)) {
     std::optional<DosyaKimligi> yoksay;
     Belge diskteki;
     try {
@@ -88,6 +78,18 @@ Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge&
     if (!yeni_kayitlari_ekle(diskteki, bellekteki, diskteki_kayit))
         throw dokunulmadi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
     return diskteki;
+}
+
+namespace {
+
+// A taught pair's file that changed and cannot be read: the pair waits in
+// memory for the next teaching.
+VeritabaniHatasi ogretme_dokunulmadi(const std::string& neden) {
+    return VeritabaniHatasi(gosterilen_ad() +
+                            " yazılamadı: dosya Yanitor açıkken değiştirilmiş ve okunamıyor. " +
+                            neden +
+                            " Dosyaya dokunulmadı; öğrettikleriniz bellekte duruyor ve bir "
+                            "sonraki öğretmede yeniden kaydedilecek.");
 }
 
 // Keeps the last bytes handed to a sink, so that a rewrite knows what it
@@ -284,7 +286,8 @@ Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum) {
             // end, whenever the file is found changed: at the start, or
             // right before the rename.
             const auto birlestir = [&] {
-                birlesik = degismis_dosyayla_birlestir(yol, veriler, durum.diskteki_kayit);
+                birlesik = degismis_dosyayla_birlestir(yol, veriler, durum.diskteki_kayit,
+                                                       ogretme_dokunulmadi);
             };
             for (int deneme = 1;; ++deneme) {
                 const std::optional<DosyaKimligi> kimlik = dosya_kimligi(yol);

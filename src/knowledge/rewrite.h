@@ -32,6 +32,14 @@ std::size_t kayit_sayisi(const Belge& belge);
 // no such array.
 bool yeni_kayitlari_ekle(Belge& diskteki, const Belge& bellekteki, std::size_t diskteki_kayit);
 
+// The file at `yol` as it is now, with the entries of `bellekteki` from
+// `diskteki_kayit` on (those not on disk yet) at its end. When it cannot be
+// read, or has no `sorular` array, throws what `dokunulmadi` makes of the
+// reason: the caller says what became of its change.
+Belge degismis_dosyayla_birlestir(const std::filesystem::path& yol, const Belge& bellekteki,
+                                  std::size_t diskteki_kayit,
+                                  VeritabaniHatasi (*dokunulmadi)(const std::string& neden));
+
 // Runs `yaz` under the file's lock, after removing dead writers' temporary
 // files, with a DosyaHatasi or a lack of memory turned into the Turkish
 // VeritabaniHatasi that says the file did not change. KlasorAktarilamadi and
