@@ -605,20 +605,25 @@ void BilgiTabaniGUI::ice_aktar() {
     tcl_cagir(tcl, {"pack", z, "-fill", "both", "-expand", "1"});
     tcl_cagir(tcl, {"bind", w, "<Escape>", tcl_listesi({"destroy", w})});
     tcl_cagir(tcl, {"wm", "protocol", w, "WM_DELETE_WINDOW", tcl_listesi({"destroy", w})});
-    ozeti_guncelle();
+    ozeti_goster();  // counted above, with the checkbox on
     tcl_cagir(tcl, {"wm", "deiconify", w});
     tcl_cagir(tcl, {"grab", "set", w});
     tcl_cagir(tcl, {"focus", z + ".dugmeler.ice_aktar"});
     tcl_cagir(tcl, {"tkwait", "window", w});
 }
 
-// The summary as it stands with the checkbox: what would be added.
+// The checkbox changed: what would be added, counted again.
 void BilgiTabaniGUI::ozeti_guncelle() {
-    Tcl_Interp* tcl = yorumlayici();
     if (!aktarilacak_) return;
-    const std::string z = ".ice_aktar.zemin";
-    const bool atla = tcl_cagir_metin(tcl, {"set", "::yanitor_bilgi::ayni_atla"}) == "1";
+    const bool atla = tcl_cagir_metin(yorumlayici(), {"set", "::yanitor_bilgi::ayni_atla"}) == "1";
     siniflandir(*aktarilacak_, veritabani, atla);
+    ozeti_goster();
+}
+
+// The summary as the file was last counted.
+void BilgiTabaniGUI::ozeti_goster() {
+    Tcl_Interp* tcl = yorumlayici();
+    const std::string z = ".ice_aktar.zemin";
     tcl_cagir(tcl, {z + ".ozet", "configure", "-text", ozet_metni(*aktarilacak_)});
     tcl_cagir(tcl, {z + ".ayrinti", "configure", "-text", ozet_ayrintisi(*aktarilacak_)});
     tcl_cagir(tcl, {z + ".ornek", "delete", tcl_cagir(tcl, {z + ".ornek", "children", ""})});

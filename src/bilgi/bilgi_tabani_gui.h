@@ -71,6 +71,7 @@ class BilgiTabaniGUI {
     void listeyi_goster();
     std::optional<std::size_t> secili_kayit();
     void duzenleme_penceresi(std::optional<std::size_t> sira);
+    void ozeti_goster();
     // Progress for work that takes more than about half a second: a window
     // with a bar and "Vazgeç", shown only then. Returns false once stopped.
     bool ilerledi(std::uint64_t yapilan, std::uint64_t toplam);
