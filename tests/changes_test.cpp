@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "call_observer.h"
 #include "knowledge/entries.h"
 #include "knowledge/file.h"
 #include "knowledge/knowledge_base.h"
@@ -35,6 +36,9 @@
 
 namespace yanitor {
 namespace {
+
+using test::gozlenerek;
+using test::hata_mesaji;
 
 using DegisiklikTest = test::GeciciKlasor;
 
@@ -68,32 +72,6 @@ void elle_kaydet(const std::string& icerik) {
     std::error_code hata;
     std::filesystem::rename("veritabani.json.elle", "veritabani.json", hata);
     ASSERT_FALSE(hata) << hata.message();
-}
-
-// Runs `yap` with `gozlemci` watching every file-system call, and without it
-// again however `yap` ends.
-template <typename Yap>
-void gozlenerek(CagriGozlemcisi gozlemci, Yap yap) {
-    cagri_gozlemcisi_ayarla(std::move(gozlemci));
-    try {
-        yap();
-    } catch (...) {
-        cagri_gozlemcisi_ayarla({});
-        throw;
-    }
-    cagri_gozlemcisi_ayarla({});
-}
-
-// The message of the VeritabaniHatasi that `yap` throws.
-template <typename Yap>
-std::string hata_mesaji(Yap yap) {
-    try {
-        yap();
-    } catch (const VeritabaniHatasi& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
 }
 
 // --- What each change does to the file ---

@@ -8,24 +8,22 @@
 #include <utility>
 #include <vector>
 
+#include "call_observer.h"
 #include "knowledge/entries.h"
 #include "knowledge/file.h"
 #include "knowledge/import.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/parse.h"
 #include "knowledge/written_form.h"
+#include "pencere.h"
 #include "temp_dir.h"
 
 namespace yanitor {
 namespace {
 
-using Ciftler = std::vector<std::pair<std::string, std::string>>;
-
-Belge bilgi_tabani(const Ciftler& ciftler) {
-    Belge belge = belgeyi_ayristir(ilk_icerik());
-    for (const auto& [soru, cevap] : ciftler) ogretilen_cifti_ekle(belge, soru, cevap);
-    return belge;
-}
+using test::bilgi_tabani;
+using test::Ciftler;
+using test::Gozlenen;
 
 std::string disa_aktarilmis(const Belge& belge, AktarmaBicimi bicim) {
     std::string sonuc;
@@ -195,14 +193,15 @@ TEST(IceAktar, ReadsRandomlyQuotedFilesAsAPlainReaderDoes) {
 TEST_F(DisaAktarmaKaydi, FailedOrStoppedExportLeavesTheOldFileAsItWas) {
     yaz("disa.csv", "eski içerik");
     const Belge belge = bilgi_tabani({{"a", "b"}, {"c", "d"}});
-    cagri_gozlemcisi_ayarla([](DosyaCagrisi c) { return c == DosyaCagrisi::tasi ? EIO : 0; });
-    try {
-        disa_aktar(belge, "disa.csv");
-        ADD_FAILURE() << "no error";
-    } catch (const VeritabaniHatasi& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(tam_yol("disa.csv") + " yazılamadı: ", 0), 0u);
+    {
+        const Gozlenen gozlenen([](DosyaCagrisi c) { return c == DosyaCagrisi::tasi ? EIO : 0; });
+        try {
+            disa_aktar(belge, "disa.csv");
+            ADD_FAILURE() << "no error";
+        } catch (const VeritabaniHatasi& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(tam_yol("disa.csv") + " yazılamadı: ", 0), 0u);
+        }
     }
-    cagri_gozlemcisi_ayarla({});
     EXPECT_EQ(oku("disa.csv"), "eski içerik");
     EXPECT_THROW(disa_aktar(belge, "disa.csv", [](std::uint64_t, std::uint64_t) { return false; }),
                  AktarmaDurduruldu);

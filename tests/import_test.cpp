@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "call_observer.h"
 #include "knowledge/entries.h"
 #include "knowledge/file.h"
 #include "knowledge/parse.h"
@@ -17,13 +18,9 @@
 namespace yanitor {
 namespace {
 
-using Ciftler = std::vector<std::pair<std::string, std::string>>;
-
-Belge bilgi_tabani(const Ciftler& ciftler) {
-    Belge belge = belgeyi_ayristir(ilk_icerik());
-    for (const auto& [soru, cevap] : ciftler) ogretilen_cifti_ekle(belge, soru, cevap);
-    return belge;
-}
+using test::bilgi_tabani;
+using test::Ciftler;
+using test::Gozlenen;
 
 // UTF-16 bytes of a UTF-8 literal, after a byte-order mark.
 std::string utf16(std::u16string_view metin, bool kucuk_sonlu) {
@@ -278,9 +275,10 @@ TEST_F(IceAktarmaKaydi, FailedSaveLeavesFileAndDocumentAsTheyWere) {
     yaz("a.csv", "x;1\ny;2\n");
     IceAktarilanlar okunan = ice_aktarilacaklari_oku("a.csv");
     siniflandir(okunan, bu.belge, true);
-    cagri_gozlemcisi_ayarla([](DosyaCagrisi c) { return c == DosyaCagrisi::tasi ? EIO : 0; });
-    EXPECT_THROW(ice_aktar(bu.belge, bu.durum, okunan), VeritabaniHatasi);
-    cagri_gozlemcisi_ayarla({});
+    {
+        const Gozlenen gozlenen([](DosyaCagrisi c) { return c == DosyaCagrisi::tasi ? EIO : 0; });
+        EXPECT_THROW(ice_aktar(bu.belge, bu.durum, okunan), VeritabaniHatasi);
+    }
     EXPECT_EQ(oku("veritabani.json"), once);
     EXPECT_EQ(yazili_bicim(bu.belge), bellekte);
     EXPECT_EQ(klasordekiler(), (std::vector<std::string>{"a.csv", "veritabani.json"}));

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "call_observer.h"
 #include "knowledge/entries.h"
 #include "knowledge/file.h"
 #include "knowledge/knowledge_base.h"
@@ -32,6 +33,8 @@
 
 namespace yanitor {
 namespace {
+
+using test::Gozlenen;
 
 using test::diskteki_sorular;
 using test::Pencere;
@@ -71,17 +74,6 @@ const char* cagri_adi(DosyaCagrisi c) {
     }
     return "?";
 }
-
-// Sets the observer for its lifetime and takes it away however the scope is
-// left, a failed assertion's return and an exception included: a stale
-// observer would fail calls of every later test.
-class Gozlenen {
-  public:
-    explicit Gozlenen(CagriGozlemcisi gozlemci) { cagri_gozlemcisi_ayarla(std::move(gozlemci)); }
-    ~Gozlenen() { cagri_gozlemcisi_ayarla({}); }
-    Gozlenen(const Gozlenen&) = delete;
-    Gozlenen& operator=(const Gozlenen&) = delete;
-};
 
 // The three ways a teaching rewrites the file.
 enum class Tur {

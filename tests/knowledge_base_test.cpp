@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "call_observer.h"
 #include "knowledge/entries.h"
 #include "knowledge/file.h"
 #include "knowledge/parse.h"
@@ -136,33 +137,9 @@ TEST_F(VeritabaninaYazTest, FailedWriteMidwayKeepsOldContent) {
 // --- A file changed while the program runs ---
 
 using test::diskteki_sorular;
+using test::gozlenerek;
+using test::hata_mesaji;
 using test::Pencere;
-
-// Runs `yap` with `gozlemci` watching every file-system call, and without
-// it again however `yap` ends.
-template <typename Yap>
-void gozlenerek(CagriGozlemcisi gozlemci, Yap yap) {
-    cagri_gozlemcisi_ayarla(std::move(gozlemci));
-    try {
-        yap();
-    } catch (...) {
-        cagri_gozlemcisi_ayarla({});
-        throw;
-    }
-    cagri_gozlemcisi_ayarla({});
-}
-
-// The message of the VeritabaniHatasi that `yap` throws.
-template <typename Yap>
-std::string hata_mesaji(Yap yap) {
-    try {
-        yap();
-    } catch (const VeritabaniHatasi& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
-}
 
 TEST_F(VeritabaninaYazTest, TwoWindowsTeachingAlternatelyKeepEveryPairInOrder) {
     Pencere birinci, ikinci;
