@@ -13,6 +13,17 @@ fi
 
 klasor=$(mktemp -d)
 trap 'rm -rf "$klasor"' EXIT
+# Window $1 with the window manager's frame around it, as the PNG file $2.
+cek() {
+  local cerceve x y g h
+  import -window root "$klasor/ekran.png"
+  cerceve=$(xwininfo -frame -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$cerceve")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$cerceve")
+  g=$(sed -n 's/.*Width: *//p' <<<"$cerceve")
+  h=$(sed -n 's/.*Height: *//p' <<<"$cerceve")
+  convert "$klasor/ekran.png" -crop "${g}x${h}+${x}+${y}" +repage "$2"
+}
 cd "$klasor"
 cat > veritabani.json <<'JSON'
 {
@@ -41,14 +52,7 @@ for soru in "merhaba" "Türkiye'nin başkenti neresi" "Kahve mi çay mı?"; do
 done
 # The last question is unknown: the teaching dialog is open over the window.
 sleep 0.5
-import -window root "$klasor/ekran.png"
-# The main window with the window manager's frame around it.
-cerceve=$(xwininfo -frame -id "$w")
-x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$cerceve")
-y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$cerceve")
-g=$(sed -n 's/.*Width: *//p' <<<"$cerceve")
-h=$(sed -n 's/.*Height: *//p' <<<"$cerceve")
-convert "$klasor/ekran.png" -crop "${g}x${h}+${x}+${y}" +repage "$kok/docs/screenshot-linux.png"
+cek "$w" "$kok/docs/screenshot-linux.png"
 xdotool key Escape
 kill "$pid" 2>/dev/null || true
 echo "docs/screenshot-linux.png"
@@ -74,12 +78,6 @@ xdotool windowsize --sync "$w" 760 360
 sleep 0.3
 xdotool type --delay 15 -- "baskent"
 sleep 0.5
-import -window root "$klasor/ekran.png"
-cerceve=$(xwininfo -frame -id "$w")
-x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$cerceve")
-y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$cerceve")
-g=$(sed -n 's/.*Width: *//p' <<<"$cerceve")
-h=$(sed -n 's/.*Height: *//p' <<<"$cerceve")
-convert "$klasor/ekran.png" -crop "${g}x${h}+${x}+${y}" +repage "$kok/docs/screenshot-bilgi.png"
+cek "$w" "$kok/docs/screenshot-bilgi.png"
 kill "$pid" 2>/dev/null || true
 echo "docs/screenshot-bilgi.png"
