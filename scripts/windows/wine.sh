@@ -18,8 +18,17 @@ case "${1:-}" in
 esac
 cikti=$(mktemp) hatalar=$(mktemp)
 trap 'rm -f "$cikti" "$hatalar"' EXIT
-durum=0
-/usr/lib/wine/wine64 "$@" >"$cikti" 2>"$hatalar" || durum=$?
+# Wine's own start-up or teardown sometimes trips an assertion of the host's
+# dynamic loader ("Inconsistency detected by ld.so"), after the program itself
+# has run and passed; that run says nothing about the program, so it is run
+# once more.
+for _ in 1 2; do
+  durum=0
+  /usr/lib/wine/wine64 "$@" >"$cikti" 2>"$hatalar" || durum=$?
+  if [ "$durum" -eq 0 ] || ! grep -q 'Inconsistency detected by ld\.so' "$hatalar"; then
+    break
+  fi
+done
 cat "$cikti"
 cat "$hatalar" >&2
 exit "$durum"
