@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -113,25 +114,30 @@ int hazirla(std::size_t n) {
     return 0;
 }
 
-std::size_t okunan_tirnak = 0;
+std::size_t okunan_satir = 0;
 
-// The floor of a load: the file read into memory not touched before (as a
-// load must) and passed over once.
+// The floor of a load: what the hardware does to bring the file in, one
+// mapping of the whole of it with its pages read in at once, and one pass of
+// memchr over it (counting line feeds, so that the pass is not left out).
 double okuma_tabani() {
     const std::size_t boyut = std::filesystem::file_size(veritabani_yolu);
     const auto bas = Saat::now();
-    void* bellek =
-        ::mmap(nullptr, boyut, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const int fd = ::open(veritabani_yolu, O_RDONLY);
+    if (fd < 0) throw std::runtime_error("open failed");
+    void* bellek = ::mmap(nullptr, boyut, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
     if (bellek == MAP_FAILED) throw std::runtime_error("mmap failed");
-    char* icerik = static_cast<char*>(bellek);
-    std::FILE* dosya = std::fopen(veritabani_yolu, "rb");
-    const std::size_t okunan = std::fread(icerik, 1, boyut, dosya);
-    std::fclose(dosya);
-    std::size_t tirnak = 0;
-    for (std::size_t i = 0; i < okunan; ++i) tirnak += icerik[i] == '"';
+    const char* p = static_cast<const char*>(bellek);
+    const char* const son = p + boyut;
+    std::size_t satir = 0;
+    while (
+        (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(son - p))))) {
+        ++satir;
+        ++p;
+    }
     const double sure = saniye_gecti(bas);
     ::munmap(bellek, boyut);
-    okunan_tirnak += tirnak;  // printed, so that the pass is not left out
+    okunan_satir += satir;
     return sure;
 }
 
@@ -237,7 +243,7 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
               << "yukle=" << yukleme << "\n"
               << "liste=" << liste << "\n"
               << "okuma_tabani=" << ortanca(okuma_tabanlari) << "\n"
-              << "okunan_tirnak=" << okunan_tirnak << "\n";
+              << "okunan_satir=" << okunan_satir << "\n";
     for (const auto& [tur_adi, kume] : kumeler) {
         std::cout << "ortanca_" << tur_adi << "=" << ortanca(sureler[tur_adi]) << "\n"
                   << "p95_" << tur_adi << "=" << yuzdelik(sureler[tur_adi], 0.95) << "\n"
@@ -394,7 +400,7 @@ int arama(std::size_t n) {
         const auto b = Saat::now();
         const std::vector<BenzerSoru> uc = benzer_sorulari_bul(soru, adaylar, belge, 3);
         benzer_uc.push_back(saniye_gecti(b));
-        okunan_tirnak += uc.size();
+        okunan_satir += uc.size();
     }
 
     // A correction saved (and undone, and saved again), beside the floor of
@@ -459,7 +465,7 @@ int aktarma(std::size_t n) {
     {
         std::ifstream csv("aktarilacak.csv", std::ios::binary);
         const std::string icerik((std::istreambuf_iterator<char>(csv)), {});
-        okunan_tirnak += icerik.size();
+        okunan_satir += icerik.size();
     }
     const double csv_okuma = saniye_gecti(o);
     const auto y = Saat::now();
@@ -557,7 +563,7 @@ void boyut_tablosu(std::size_t n, const std::map<std::string, double>& s) {
     const double yukle = d("yukle") + d("liste");
     satir("load (`veritabanini_yukle` " + sure_yaz(d("yukle")) + " + candidate list " +
               sure_yaz(d("liste")) + ")",
-          sure_yaz(yukle), "file read and passed over " + sure_yaz(d("okuma_tabani")),
+          sure_yaz(yukle), "file mapped and scanned by memchr " + sure_yaz(d("okuma_tabani")),
           bicimle("%.1f×", yukle / d("okuma_tabani")), "≤ 4×");
     satir("rewrite after a taught pair (`veritabanina_yaz`, median of 3)", sure_yaz(d("yaz")),
           "same bytes written with fsync " + sure_yaz(d("yazma_tabani")),
@@ -567,7 +573,7 @@ void boyut_tablosu(std::size_t n, const std::map<std::string, double>& s) {
           bicimle("%.1f×", d("yaz_ilk") / d("yazma_tabani")), "");
     const double tepe_mb = d("tepe_kb") * 1024 / 1e6, dosya_mb = d("dosya") / 1e6;
     satir("peak memory", bicimle("%.0f MB", tepe_mb), bicimle("the file %.0f MB", dosya_mb),
-          bicimle("%.2f×", tepe_mb / dosya_mb), "≤ 1.5×");
+          bicimle("%.2f×", tepe_mb / dosya_mb), "≤ 1.2×");
 }
 
 void aktarma_tablosu(std::size_t n, const std::map<std::string, double>& s) {
@@ -632,6 +638,13 @@ int main(int argc, char** argv) {
         return olc(std::stoul(argumanlar[1]),
                    argumanlar.size() > 2 ? std::optional(std::stoul(argumanlar[2])) : std::nullopt);
     if (argumanlar.size() == 1 && argumanlar[0] == "--uzun") return uzun();
+    // --okuma-tabani: the read floor of veritabani.json here, median of 5, in s.
+    if (argumanlar.size() == 1 && argumanlar[0] == "--okuma-tabani") {
+        std::vector<double> tabanlar;
+        for (int k = 0; k < 5; ++k) tabanlar.push_back(okuma_tabani());
+        std::cout << ortanca(tabanlar) << "\n";
+        return okunan_satir > 0 ? 0 : 1;
+    }
     if (argumanlar.size() == 2 && argumanlar[0] == "--aktarma")
         return aktarma(std::stoul(argumanlar[1]));
     if (argumanlar.size() == 2 && argumanlar[0] == "--arama")

@@ -23,7 +23,7 @@ trap 'rm -rf "$klasor"' EXIT
 baslama_suresi() {
   local sureler=() bas son pid
   for _ in 1 2 3 4 5; do
-    cat veritabani.json >/dev/null  # warm page cache, as on a second start
+    [ ! -f veritabani.json ] || cat veritabani.json >/dev/null  # warm page cache, as on a second start
     bas=$(date +%s%N)
     "$1" &
     pid=$!
@@ -35,14 +35,24 @@ baslama_suresi() {
   printf '%s\n' "${sureler[@]}" | sort -n | sed -n 3p
 }
 
-echo "| entries | file | Yanitor: start to window shown (median of 5) | Bilgi Tabanı: the same |"
-echo "|---:|---:|---:|---:|"
+# An empty knowledge base first (the program creates it): the part of every
+# start that is not the file's.
+mkdir -p "$klasor/bos"
+cd "$klasor/bos"
+bos_sohbet=$(baslama_suresi "$build/yanitor" '^Yanitor v2$')
+bos_bilgi=$(baslama_suresi "$build/yanitor-bilgi" '^Yanitor Bilgi Tab')
+
+echo "| entries | file | read floor | Yanitor: start to window shown (median of 5) | Bilgi Tabanı: the same | target: 4× the floor + the empty start |"
+echo "|---:|---:|---:|---:|---:|---:|"
+echo "| empty | | | ${bos_sohbet} ms | ${bos_bilgi} ms | |"
 for n in "${boyutlar[@]}"; do
   mkdir -p "$klasor/$n"
   cd "$klasor/$n"
   "$bench_build/bench/yanitor_bench" --hazirla "$n" >/dev/null
   boyut=$(awk -v b="$(stat -c %s veritabani.json)" 'BEGIN { printf "%.1f", b / 1e6 }')
+  # One mapping of the file with its pages read in, and one memchr pass.
+  taban=$(awk -v s="$("$bench_build/bench/yanitor_bench" --okuma-tabani)" 'BEGIN { printf "%.0f", s * 1000 }')
   sohbet=$(baslama_suresi "$build/yanitor" '^Yanitor v2$')
   bilgi=$(baslama_suresi "$build/yanitor-bilgi" '^Yanitor Bilgi Tab')
-  echo "| $n | ${boyut} MB | ${sohbet} ms | ${bilgi} ms |"
+  echo "| $n | ${boyut} MB | ${taban} ms | ${sohbet} ms | ${bilgi} ms | $((4 * taban + bos_sohbet)) ms / $((4 * taban + bos_bilgi)) ms |"
 done
