@@ -1,53 +1,15 @@
 // Yanitor: start Tcl and Tk, build the one chat window, run the event loop.
-// The steps follow Tk's own application start, without Tk_Main, which would
-// read a command line; Yanitor reads none. Every way start-up can fail ends
-// in baslatma_hatasi and exit status 1; nothing thrown reaches std::terminate.
-#include <new>
+// The steps follow Tk's own application start (tk/startup.h), without
+// Tk_Main, which would read a command line; Yanitor reads none.
+#include <memory>
 
 #include "gui/chatbot_gui.h"
-#include "knowledge/document.h"
-#include "tk/dialog_language.h"
 #include "tk/identity.h"
 #include "tk/startup.h"
 
-#include <tk.h>
-
-namespace {
-
-constexpr const char* baslatilamadi = "Yanitor başlatılamadı: ";
-
-int calistir(Tcl_Interp* yorumlayici) noexcept {
-    if (Tcl_Init(yorumlayici) != TCL_OK || Tk_Init(yorumlayici) != TCL_OK) {
-        yanitor::baslatma_hatasi(yorumlayici, baslatilamadi, Tcl_GetStringResult(yorumlayici));
-        return 1;
-    }
-    try {
-        yanitor::kimligi_ayarla(yorumlayici);
-        yanitor::tk_dialoglarini_turkcelestir(yorumlayici);
-        yanitor::ChatBotGUI chat_bot_gui(Tk_MainWindow(yorumlayici));
-        Tk_MainLoop();
-        return 0;
-    } catch (const yanitor::VeritabaniHatasi& e) {
-        yanitor::baslatma_hatasi(yorumlayici, e.what());
-    } catch (const std::bad_alloc&) {
-        yanitor::baslatma_hatasi(yorumlayici, baslatilamadi, "yeterli bellek yok.");
-    } catch (const std::exception& e) {
-        yanitor::baslatma_hatasi(yorumlayici, baslatilamadi, e.what());
-    } catch (...) {
-        yanitor::baslatma_hatasi(yorumlayici, baslatilamadi, "bilinmeyen bir hata.");
-    }
-    return 1;
-}
-
-}  // namespace
-
 int main(int, char** argv) {
-    Tcl_FindExecutable(argv[0]);
-    Tcl_Interp* yorumlayici = Tcl_CreateInterp();
-    yanitor::kutuphane_yollarini_ayarla(yorumlayici);
-    yanitor::kimligi_hazirla(yorumlayici, yanitor::yanitor_kimligi);
-    const int durum = calistir(yorumlayici);
-    Tcl_DeleteInterp(yorumlayici);
-    Tcl_Finalize();
-    return durum;
+    return yanitor::pencereyle_calistir(
+        argv[0], yanitor::yanitor_kimligi, "Yanitor başlatılamadı: ", [](Tk_Window ana_pencere) {
+            return std::make_shared<yanitor::ChatBotGUI>(ana_pencere);
+        });
 }

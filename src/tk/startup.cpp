@@ -1,9 +1,15 @@
+// Before tk.h, whose X11 macros (Bool) rapidjson's headers would meet.
+#include "knowledge/document.h"
+// clang-format off
 #include "tk/startup.h"
+// clang-format on
 
 #include <iostream>
+#include <new>
 #include <string>
 #include <utility>
 
+#include "tk/dialog_language.h"
 #include "tk/identity.h"
 #include "tk/tcl_call.h"
 
@@ -70,6 +76,46 @@ void baslatma_hatasi(Tcl_Interp* yorumlayici, std::string_view neden,
     } catch (...) {
         // Nothing is left to tell it with; the exit status still says it.
     }
+}
+
+namespace {
+
+int pencereyi_calistir(Tcl_Interp* yorumlayici, std::string_view baslatilamadi,
+                       const PencereKurucu& kur) noexcept {
+    if (Tcl_Init(yorumlayici) != TCL_OK || Tk_Init(yorumlayici) != TCL_OK) {
+        baslatma_hatasi(yorumlayici, baslatilamadi, Tcl_GetStringResult(yorumlayici));
+        return 1;
+    }
+    try {
+        kimligi_ayarla(yorumlayici);
+        tk_dialoglarini_turkcelestir(yorumlayici);
+        const std::shared_ptr<void> pencere = kur(Tk_MainWindow(yorumlayici));
+        Tk_MainLoop();
+        return 0;
+    } catch (const VeritabaniHatasi& e) {
+        baslatma_hatasi(yorumlayici, e.what());
+    } catch (const std::bad_alloc&) {
+        baslatma_hatasi(yorumlayici, baslatilamadi, "yeterli bellek yok.");
+    } catch (const std::exception& e) {
+        baslatma_hatasi(yorumlayici, baslatilamadi, e.what());
+    } catch (...) {
+        baslatma_hatasi(yorumlayici, baslatilamadi, "bilinmeyen bir hata.");
+    }
+    return 1;
+}
+
+}  // namespace
+
+int pencereyle_calistir(const char* argv0, const ProgramKimligi& kimlik,
+                        std::string_view baslatilamadi, const PencereKurucu& kur) noexcept {
+    Tcl_FindExecutable(argv0);
+    Tcl_Interp* yorumlayici = Tcl_CreateInterp();
+    kutuphane_yollarini_ayarla(yorumlayici);
+    kimligi_hazirla(yorumlayici, kimlik);
+    const int durum = pencereyi_calistir(yorumlayici, baslatilamadi, kur);
+    Tcl_DeleteInterp(yorumlayici);
+    Tcl_Finalize();
+    return durum;
 }
 
 }  // namespace yanitor
