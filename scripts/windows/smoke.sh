@@ -154,14 +154,19 @@ if [ "$ad" = smoke ]; then
   [ -z "$(ls "$klasor" | grep -E '^veritabani\.json\.yanitor-[0-9]+-[0-9a-f]{16}$')" ] || hata "a temporary file was left"
 fi
 
-# The window manager's close control.
-wmctrl -i -c "$w"
-for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && hata "still running after the window was closed"
-durum=0
-wait "$pid" || durum=$?
-pid=""
-[ "$durum" = 0 ] || hata "exit status $durum ($(cat "$onek/yanitor.log"))"
+# The window manager's close control on window $w of program $pid, which must
+# then end with status 0.
+#   kapat NAME LOG
+kapat() {
+  local durum=0
+  wmctrl -i -c "$w"
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && hata "$1 still running after its window was closed"
+  wait "$pid" || durum=$?
+  pid=""
+  [ "$durum" = 0 ] || hata "$1: exit status $durum ($(cat "$2"))"
+}
+kapat Yanitor "$onek/yanitor.log"
 
 # Yanitor Bilgi Tabanı, started in the same folder as Yanitor (as its own
 # shortcut starts it), on the knowledge base Yanitor left there.
@@ -171,13 +176,7 @@ pid=$!
 w=$(pencereyi_bekle "$pid" 300 'Yanitor Bilgi Tabanı') \
   || hata "no window titled 'Yanitor Bilgi Tabanı' ($(cat "$onek/bilgi.log"))"
 var_mi 'Hata' && hata "Yanitor Bilgi Tabanı showed an error"
-wmctrl -i -c "$w"
-for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && hata "Yanitor Bilgi Tabanı still running after its window was closed"
-durum=0
-wait "$pid" || durum=$?
-pid=""
-[ "$durum" = 0 ] || hata "Yanitor Bilgi Tabanı: exit status $durum ($(cat "$onek/bilgi.log"))"
+kapat "Yanitor Bilgi Tabanı" "$onek/bilgi.log"
 [ "$(od -An -c "$dosya")" = "$onceki_hali" ] || hata "Yanitor Bilgi Tabanı changed veritabani.json: $(cat "$dosya")"
 
 if [ "$ad" = setup ]; then
