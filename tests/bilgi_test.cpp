@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,20 @@ class BilgiTabaniGUITest : public test::TkTesti {
                     dict set ::ozet cevrilince [$z.ozet cget -text]
                 }
                 $z.dugmeler.$islem invoke
+            }
+            # Notes the progress window as the work's first step shows it,
+            # and presses its "Vazgeç" when told to.
+            proc ilerlemeyi_yanitla {durdur} {
+                set w .ilerleme
+                set ::ilerleme [dict create var [winfo exists $w]]
+                if {![winfo exists $w]} return
+                dict set ::ilerleme baslik [wm title $w]
+                dict set ::ilerleme yazi [$w.zemin.yazi cget -text]
+                dict set ::ilerleme dugme [$w.zemin.vazgec cget -text]
+                dict set ::ilerleme grab [grab current .]
+                set deger [$w.zemin.cubuk cget -value]
+                dict set ::ilerleme arada [expr {$deger > 0 && $deger <= [$w.zemin.cubuk cget -maximum]}]
+                if {$durdur} { $w.zemin.vazgec invoke }
             }
             proc tk_dialog {w baslik metin simge varsayilan args} {
                 lappend ::sorulanlar [list $baslik $metin $args]
@@ -364,6 +379,42 @@ TEST_F(BilgiTabaniGUITest, ImportShowsItsSummaryAndWritesOnlyWhenConfirmed) {
                                         "Türkiye'nin başkenti neresi?", "Çok\nsatırlı?"}));
     EXPECT_EQ(durum(), "3 yeni çift eklendi.");
     EXPECT_EQ(satirlar().size(), 8u);
+}
+
+// Shown from the first step on (a test's threshold), the progress window
+// holds its bar and "Vazgeç"; pressed, the import stops before its summary
+// and nothing is written. Not pressed, the window goes and the summary
+// follows.
+TEST_F(BilgiTabaniGUITest, ImportProgressShowsABarAndItsCancelStopsBeforeTheSave) {
+    yaz("veritabani.json", ornek);
+    std::string csv = "soru;cevap\r\n";
+    for (int i = 0; csv.size() < (std::size_t{3} << 20); ++i)
+        csv += "Soru " + std::to_string(i) + "?;Cevap " + std::to_string(i) + "\r\n";
+    yaz("cok.csv", csv);
+    baslat();
+    pencere_->ilerleme_esigini_ayarla(std::chrono::milliseconds(0));
+    const std::string once = oku("veritabani.json");
+    cagir({"set", "::secilen", tam_ad("cok.csv")});
+
+    betik("after idle {ilerlemeyi_yanitla 1}; .dugmeler.ice_aktar invoke; update");
+    EXPECT_EQ(betik("dict get $::ilerleme var"), "1");
+    EXPECT_EQ(betik("dict get $::ilerleme baslik"), "Yanitor Bilgi Tabanı");
+    EXPECT_EQ(betik("dict get $::ilerleme yazi"), "Aktarılıyor…");
+    EXPECT_EQ(betik("dict get $::ilerleme dugme"), "Vazgeç");
+    EXPECT_EQ(betik("dict get $::ilerleme grab"), ".ilerleme");
+    EXPECT_EQ(betik("dict get $::ilerleme arada"), "1");
+    EXPECT_EQ(betik("winfo exists .ilerleme"), "0");
+    EXPECT_EQ(betik("winfo exists .ice_aktar"), "0");
+    EXPECT_EQ(betik("info exists ::ozet"), "0");
+    EXPECT_EQ(oku("veritabani.json"), once);
+
+    betik(
+        "after idle {ilerlemeyi_yanitla 0}; after 10 {ozeti_yanitla ice_aktar}; "
+        ".dugmeler.ice_aktar invoke; update");
+    EXPECT_EQ(betik("dict get $::ilerleme var"), "1");
+    EXPECT_EQ(betik("winfo exists .ilerleme"), "0");
+    EXPECT_NE(betik("dict get $::ozet ozet").find(" yeni çift eklenecek"), std::string::npos);
+    EXPECT_GT(diskteki_sorular().size(), 100000u);
 }
 
 TEST_F(BilgiTabaniGUITest, ExportWritesTheFormatTheNameAsksFor) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -352,86 +353,100 @@ TEST_F(DegisiklikTest, EveryFailedCallOfASaveLeavesTheOldOrTheNewFile) {
     const auto duzelt = [](BilgiPenceresi& p) {
         return p.kaydet(Degisiklik::duzeltme(p.belge, 0, "Başkent?", "Ankara"));
     };
-    // The calls of a clean save, and the file before and after it.
-    yaz("veritabani.json", ilk);
-    const std::string eski = oku("veritabani.json");
-    std::size_t cagri_sayisi = 0;
-    {
-        BilgiPenceresi p;
-        gozlenerek(
-            [&](DosyaCagrisi) {
-                ++cagri_sayisi;
-                return 0;
-            },
-            [&] { duzelt(p); });
-    }
-    const std::string yeni = oku("veritabani.json");
-    ASSERT_GT(cagri_sayisi, 8u);
+    // A window that saved before copies the file around the entry; one
+    // that only read it writes it whole.
+    for (const bool yazmis : {false, true}) {
+        SCOPED_TRACE(yazmis ? "after a save" : "after reading");
+        const auto acilan = [&] {
+            auto p = std::make_unique<BilgiPenceresi>();
+            if (yazmis) p->kaydet(Degisiklik::duzeltme(p->belge, 1, "Renk?", "mavi"));
+            return p;
+        };
+        // The calls of a clean save, and the file before and after it.
+        yaz("veritabani.json", ilk);
+        std::string eski;
+        std::size_t cagri_sayisi = 0;
+        {
+            const auto pencere = acilan();
+            BilgiPenceresi& p = *pencere;
+            eski = oku("veritabani.json");
+            gozlenerek(
+                [&](DosyaCagrisi) {
+                    ++cagri_sayisi;
+                    return 0;
+                },
+                [&] { duzelt(p); });
+        }
+        const std::string yeni = oku("veritabani.json");
+        ASSERT_GT(cagri_sayisi, 8u);
 
-    const auto temiz_mi = [&] {
-        for (const auto& g : std::filesystem::directory_iterator("."))
-            EXPECT_FALSE(gecici_dosya_adi_mi("veritabani.json", g.path().filename().string()))
-                << g.path();
-    };
-    for (std::size_t k = 0; k < cagri_sayisi; ++k) {
-        for (const int hata : {EIO, ENOSPC, EACCES, EINTR}) {
-            SCOPED_TRACE("call " + std::to_string(k) + ", error " + std::to_string(hata));
+        const auto temiz_mi = [&] {
+            for (const auto& g : std::filesystem::directory_iterator("."))
+                EXPECT_FALSE(gecici_dosya_adi_mi("veritabani.json", g.path().filename().string()))
+                    << g.path();
+        };
+        for (std::size_t k = 0; k < cagri_sayisi; ++k) {
+            for (const int hata : {EIO, ENOSPC, EACCES, EINTR}) {
+                SCOPED_TRACE("call " + std::to_string(k) + ", error " + std::to_string(hata));
+                yaz("veritabani.json", ilk);
+                const auto pencere = acilan();
+                BilgiPenceresi& p = *pencere;
+                std::size_t sira = 0;
+                std::string mesaj;
+                gozlenerek([&](DosyaCagrisi) { return sira++ == k ? hata : 0; },
+                           [&] {
+                               try {
+                                   duzelt(p);
+                               } catch (const KayitDegismis&) {
+                                   ADD_FAILURE() << "the entry was taken for gone";
+                               } catch (const GuvencesizKayit& e) {
+                                   mesaj = e.what();
+                               } catch (const VeritabaniHatasi& e) {
+                                   mesaj = e.what();
+                               }
+                           });
+                const std::string simdi = oku("veritabani.json");
+                ASSERT_TRUE(simdi == eski || simdi == yeni);
+                EXPECT_NO_THROW(veritabanini_yukle());
+                if (simdi == eski) {
+                    EXPECT_NE(mesaj.find(sistem_nedeni(hata)), std::string::npos) << mesaj;
+                    duzelt(p);  // tried again, with nothing failing
+                    EXPECT_EQ(oku("veritabani.json"), yeni);
+                }
+                temiz_mi();
+            }
+
+            SCOPED_TRACE("process ended at call " + std::to_string(k));
             yaz("veritabani.json", ilk);
-            BilgiPenceresi p;
-            std::size_t sira = 0;
-            std::string mesaj;
-            gozlenerek([&](DosyaCagrisi) { return sira++ == k ? hata : 0; },
-                       [&] {
-                           try {
-                               duzelt(p);
-                           } catch (const KayitDegismis&) {
-                               ADD_FAILURE() << "the entry was taken for gone";
-                           } catch (const GuvencesizKayit& e) {
-                               mesaj = e.what();
-                           } catch (const VeritabaniHatasi& e) {
-                               mesaj = e.what();
-                           }
-                       });
+            const pid_t cocuk = fork();
+            ASSERT_GE(cocuk, 0);
+            if (cocuk == 0) {
+                const auto pencere = acilan();
+                BilgiPenceresi& p = *pencere;
+                std::size_t sira = 0;
+                cagri_gozlemcisi_ayarla([&](DosyaCagrisi) {
+                    if (sira++ == k) ::raise(SIGKILL);
+                    return 0;
+                });
+                try {
+                    duzelt(p);
+                } catch (...) {
+                }
+                _exit(0);
+            }
+            int durum = 0;
+            ASSERT_EQ(waitpid(cocuk, &durum, 0), cocuk);
             const std::string simdi = oku("veritabani.json");
             ASSERT_TRUE(simdi == eski || simdi == yeni);
-            EXPECT_NO_THROW(veritabanini_yukle());
-            if (simdi == eski) {
-                EXPECT_NE(mesaj.find(sistem_nedeni(hata)), std::string::npos) << mesaj;
-                duzelt(p);  // tried again, with nothing failing
-                EXPECT_EQ(oku("veritabani.json"), yeni);
-            }
+            BilgiPenceresi sonra;
+            if (simdi == eski) duzelt(sonra);
+            // The next save in a run started afresh leaves no dead writer's file.
+            sonra.kaydet(Degisiklik::ekleme("Sonra?", "evet"));
+            EXPECT_EQ(soru_listesi(sonra.belge),
+                      (std::vector<std::string_view>{"Başkent?", "Renk?", "Sonra?"}));
+            EXPECT_EQ(cevap_metni(*cevabini_bul("Başkent?", sonra.belge)), "Ankara");
             temiz_mi();
         }
-
-        SCOPED_TRACE("process ended at call " + std::to_string(k));
-        yaz("veritabani.json", ilk);
-        const pid_t cocuk = fork();
-        ASSERT_GE(cocuk, 0);
-        if (cocuk == 0) {
-            BilgiPenceresi p;
-            std::size_t sira = 0;
-            cagri_gozlemcisi_ayarla([&](DosyaCagrisi) {
-                if (sira++ == k) ::raise(SIGKILL);
-                return 0;
-            });
-            try {
-                duzelt(p);
-            } catch (...) {
-            }
-            _exit(0);
-        }
-        int durum = 0;
-        ASSERT_EQ(waitpid(cocuk, &durum, 0), cocuk);
-        const std::string simdi = oku("veritabani.json");
-        ASSERT_TRUE(simdi == eski || simdi == yeni);
-        BilgiPenceresi sonra;
-        if (simdi == eski) duzelt(sonra);
-        // The next save in a run started afresh leaves no dead writer's file.
-        sonra.kaydet(Degisiklik::ekleme("Sonra?", "evet"));
-        EXPECT_EQ(soru_listesi(sonra.belge),
-                  (std::vector<std::string_view>{"Başkent?", "Renk?", "Sonra?"}));
-        EXPECT_EQ(cevap_metni(*cevabini_bul("Başkent?", sonra.belge)), "Ankara");
-        temiz_mi();
     }
 }
 #endif
@@ -454,6 +469,139 @@ TEST_F(DegisiklikTest, TeachingAfterASaveCarriesOnFromTheSavedFile) {
     EXPECT_EQ(test::diskteki_sorular(),
               (std::vector<std::string>{"öğretilen", "başka", "bekleyen"}));
     EXPECT_EQ(oku("veritabani.json"), yazili_bicim(pencere.belge));
+}
+
+// --- A saved change copies the file around the entry it changes ---
+
+// Whether `yap` read the file: a save that splices copies it, a whole
+// rewrite of an unchanged file reads nothing.
+template <typename Yap>
+bool dosyayi_okuyarak(Yap yap) {
+    bool okudu = false;
+    gozlenerek(
+        [&](DosyaCagrisi c) {
+            okudu |= c == DosyaCagrisi::okumaya_ac;
+            return 0;
+        },
+        yap);
+    return okudu;
+}
+
+// Random corrections, removals, additions and undos, at the first and the
+// last entry as well as between, each saved: the file is after every save
+// exactly what the whole rewrite of the window's document writes, and every
+// save after one that wrote the file copied it, but for a change to or from
+// an empty `sorular`.
+TEST_F(DegisiklikTest, SavedChangesSplicedIntoTheFileAreTheWholeWrittenForm) {
+    const std::vector<std::string> metinler = {
+        "tek", "Başkent?", "İSTANBUL \"mi\"\\ş", "satır\nsonu,\n    {", "\t\u0001", "😀 ğ",
+        "",    "    ,"};
+    // Texts, and what a hand edit puts in an answer.
+    const char* const basta[] = {
+        R"({"sorular": [{"soru": "tek", "cevap": "1"}]})",
+        R"({"önce": [1, {"a": [2, "    "]}], "sorular": [{"soru": "a", "cevap": 5},)"
+        R"( {"cevap": {"x": [1, "ş"]}, "soru": "b", "ek": null}, "yalnız metin",)"
+        R"( {"soru": "c", "cevap": [[], {}]}], "sonra": [[], {"sorular": [1]}, "x"]})",
+        "{\"sorular\": [], \"son\": 1}",
+    };
+    for (const char* ilk : basta) {
+        for (const unsigned tohum : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(ilk) + ", seed " + std::to_string(tohum));
+            std::mt19937 rastgele(tohum);
+            const auto zar = [&](std::size_t n) {
+                return static_cast<std::size_t>(rastgele() % static_cast<unsigned>(n));
+            };
+            const auto metin = [&] { return metinler[zar(metinler.size())]; };
+            yaz("veritabani.json", ilk);
+            BilgiPenceresi pencere;
+            std::vector<Degisiklik> geri_alinacak;
+            bool yazdi = false;  // whether this window wrote the file yet
+            std::size_t kopyalanan = 0;
+            for (int adim = 0; adim < 40; ++adim) {
+                SCOPED_TRACE("step " + std::to_string(adim));
+                const Deger& sorular = *sorular_dizisi(pencere.belge);
+                const std::size_t once = sorular.Size();
+                // The first, the last or any entry.
+                const std::size_t sira = once == 0     ? 0
+                                         : zar(3) == 0 ? 0
+                                         : zar(2)      ? once - 1
+                                                       : zar(once);
+                const std::size_t tur = zar(8);
+                const bool geri = tur < 2 && !geri_alinacak.empty();
+                std::optional<Degisiklik> d;
+                if (geri) {
+                    d = geri_alinacak.back().tersi();
+                    geri_alinacak.pop_back();
+                } else if (tur < 4 && once > 0 &&
+                           sorular[static_cast<rapidjson::SizeType>(sira)].IsObject()) {
+                    d = Degisiklik::duzeltme(pencere.belge, sira, metin(), metin());
+                } else if (tur < 6 && once > 0) {
+                    d = Degisiklik::silme(pencere.belge, sira);
+                } else {
+                    d = Degisiklik::ekleme(metin(), metin());
+                }
+                std::optional<KaydedilenDegisiklik> k;
+                const bool okudu = dosyayi_okuyarak([&] { k = pencere.kaydet(*d); });
+                const std::size_t sonra = sorular_dizisi(pencere.belge)->Size();
+                EXPECT_EQ(k->yazim, Yazim::yazildi);
+                ASSERT_EQ(oku("veritabani.json"), yazili_bicim(pencere.belge));
+                EXPECT_EQ(okudu, yazdi && once > 0 && sonra > 0);
+                kopyalanan += okudu;
+                if (!geri) geri_alinacak.push_back(k->yapilan);
+                yazdi = true;
+            }
+            EXPECT_GT(kopyalanan, 10u);
+            EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+        }
+    }
+}
+
+// A file that does not hold, where the change goes, the bytes this run wrote
+// there (changed in place, its identity taken for unchanged) is written
+// whole: never a splice into bytes that are not the entry. The entries come
+// first, far enough from the end that only the splice itself can tell.
+TEST_F(DegisiklikTest, FileNotHoldingTheEntryWhereItWasWrittenIsWrittenWhole) {
+    struct Durum {
+        const char* ne;
+        std::size_t sira;
+        const char* eski;
+        const char* yeni;
+    };
+    std::string sonrakiler;
+    for (int i = 0; i < 200; ++i)
+        sonrakiler += R"(, {"soru": "sonraki )" + std::to_string(i) + R"(", "cevap": "4"})";
+    for (const Durum& d : {
+             // Another break before an entry, where the splice would look
+             // for the entry: the bytes there are not it.
+             Durum{"a member moved to the entries' indentation", 2,
+                   "\"orta\",\n      \"cevap\": \"2\"", "\"orta\",\n    \"cevap\":   \"2\""},
+             Durum{"an entry before it longer", 1, "\"ilk\"", "\"ilk \""},
+             Durum{"the last entry", 202, "\"sonraki 199\"", "\"SONRAKI 199\""},
+         }) {
+        SCOPED_TRACE(d.ne);
+        yaz("veritabani.json", R"({"sorular": [{"soru": "ilk", "cevap": "1"}, )"
+                               R"({"soru": "orta", "cevap": "2"}, {"soru": "son", "cevap": "3"})" +
+                                   sonrakiler + "]}");
+        BilgiPenceresi pencere;
+        pencere.kaydet(Degisiklik::duzeltme(pencere.belge, 1, "orta", "2"));
+        std::string icerik = oku("veritabani.json");
+        const std::string eski = satirlar(d.eski), yeni = satirlar(d.yeni);
+        const std::size_t yer = icerik.find(eski);
+        ASSERT_NE(yer, std::string::npos);
+        icerik.replace(yer, eski.size(), yeni);
+        yaz("veritabani.json", icerik);
+        pencere.durum.kimlik = dosya_kimligi("veritabani.json");
+
+        // A file of another size is known at once; one of the same size is
+        // read.
+        EXPECT_EQ(
+            dosyayi_okuyarak([&] {
+                pencere.kaydet(Degisiklik::duzeltme(pencere.belge, d.sira, "düzeltilen", "yeni"));
+            }),
+            std::strlen(d.eski) == std::strlen(d.yeni));
+        EXPECT_EQ(oku("veritabani.json"), yazili_bicim(pencere.belge));
+        EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
+    }
 }
 
 // --- Against a plain model: two Bilgi Tabanı windows, a chat window and hand

@@ -93,6 +93,35 @@ Ciftler rastgele_ciftler(std::mt19937& uretec, std::size_t n) {
     return ciftler;
 }
 
+// Long texts too, with the characters that need quotes anywhere in them:
+// each field quoted exactly when a plain writer, a character at a time,
+// quotes it.
+TEST(DisaAktar, QuotesAFieldExactlyWhenAPlainWriterDoes) {
+    std::mt19937 uretec(11);
+    Ciftler ciftler = rastgele_ciftler(uretec, 300);
+    for (auto& [soru, cevap] : ciftler) {
+        soru = std::string(uretec() % 40, 'x') + soru;
+        cevap += std::string(uretec() % 40, 'y') + rastgele_metin(uretec);
+    }
+    const Belge belge = bilgi_tabani(ciftler);
+    for (const AktarmaBicimi bicim : {AktarmaBicimi::csv, AktarmaBicimi::tsv}) {
+        const char ayirici = bicim == AktarmaBicimi::csv ? ';' : '\t';
+        const auto alan = [&](const std::string& metin) {
+            bool ozel = false;
+            for (const char c : metin) ozel |= c == ayirici || c == '"' || c == '\r' || c == '\n';
+            if (!ozel) return metin;
+            std::string s = "\"";
+            for (const char c : metin) c == '"' ? s += "\"\"" : s += c;
+            return s + "\"";
+        };
+        std::string beklenen = bicim == AktarmaBicimi::csv ? "\xEF\xBB\xBF" : "";
+        beklenen += std::string("soru") + ayirici + "cevap\r\n";
+        for (const auto& [soru, cevap] : ciftler)
+            beklenen += alan(soru) + ayirici + alan(cevap) + "\r\n";
+        EXPECT_EQ(disa_aktarilmis(belge, bicim), beklenen);
+    }
+}
+
 using DisaAktarmaKaydi = test::GeciciKlasor;
 
 TEST_F(DisaAktarmaKaydi, ExportThenImportIntoAnEmptyKnowledgeBaseGivesBackTheSamePairs) {

@@ -509,8 +509,7 @@ bool BilgiTabaniGUI::ilerledi(std::uint64_t yapilan, std::uint64_t toplam) {
     Tcl_Interp* tcl = yorumlayici();
     constexpr const char* w = ".ilerleme";
     if (!ilerleme_gorunur_) {
-        if (std::chrono::steady_clock::now() - is_basi_ < std::chrono::milliseconds(500))
-            return !durdurulsun_;
+        if (std::chrono::steady_clock::now() - is_basi_ < ilerleme_esigi_) return !durdurulsun_;
         ilerleme_gorunur_ = true;
         tcl_cagir(tcl, {"toplevel", w});
         tcl_cagir(tcl, {"wm", "title", w, pencere_basligi});

@@ -61,6 +61,10 @@ class BilgiTabaniGUI {
 
     const Belge& belge() const { return veritabani; }
 
+    // How long an import or export runs before its progress window shows;
+    // about half a second. A test sets none, to see the window at once.
+    void ilerleme_esigini_ayarla(std::chrono::milliseconds esik) { ilerleme_esigi_ = esik; }
+
   private:
     Tcl_Interp* yorumlayici() const { return tcl_; }
     void komutlari_kaydet();
@@ -105,6 +109,7 @@ class BilgiTabaniGUI {
     std::optional<IceAktarilanlar> aktarilacak_;
     // The work under way that a progress window follows.
     std::chrono::steady_clock::time_point is_basi_;
+    std::chrono::milliseconds ilerleme_esigi_{500};
     bool ilerleme_gorunur_ = false;
     bool durdurulsun_ = false;
     // Widget path names.

@@ -245,13 +245,27 @@ KaydedilenDegisiklik degisikligi_kaydet(Belge& belge, DosyaDurumu& durum,
                     // then written again from memory): the document in memory
                     // is the file, and the change is made to it, and taken
                     // back should the rewrite not happen.
-                    if (!sorular_dizisi(belge))
+                    const Deger* sorular = sorular_dizisi(belge);
+                    if (!sorular)
                         throw VeritabaniHatasi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
+                    // The entry as the file holds it, for the splice to find
+                    // it there before it copies around it.
+                    const std::size_t onceki = sorular->Size();
+                    const std::optional<std::size_t> sira = degisiklik.sira();
+                    std::optional<std::string> eski;
+                    if (degisiklik.tur() != DegisiklikTuru::ekleme && sira && *sira < onceki)
+                        eski = ogenin_yazili_bicimi(
+                            (*sorular)[static_cast<rapidjson::SizeType>(*sira)], 2);
                     yapilan = degisiklik.uygula(belge);
                     if (!yapilan) throw KayitDegismis();
                     bool yazildi = false;
                     try {
-                        yazildi = butun_olarak_yaz(yol, belge, degismedi, yeni);
+                        std::optional<bool> yerinde;
+                        if (!eski || yapilan->sira() == sira)
+                            yerinde = yerinde_yaz(yol, durum, belge, onceki, *yapilan->sira(),
+                                                  eski ? &*eski : nullptr, degismedi, yeni);
+                        yazildi =
+                            yerinde ? *yerinde : butun_olarak_yaz(yol, belge, degismedi, yeni);
                     } catch (const KlasorAktarilamadi&) {
                         throw;
                     } catch (...) {

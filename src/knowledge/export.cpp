@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "knowledge/entries.h"
 #include "knowledge/written_form.h"
 
@@ -11,10 +15,31 @@ namespace {
 
 constexpr std::size_t parca_boyu = std::size_t{1} << 20;
 
+// Whether `alan` holds the delimiter, a quote or a line break. Every byte of
+// every text is looked at: 16 at a time where the processor allows, since
+// find_first_of looks for each byte in the list of four in turn.
+bool ozel_var(std::string_view alan, char ayirici) {
+    const char* p = alan.data();
+    const char* const son = p + alan.size();
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8(ayirici), t = _mm_set1_epi8('"');
+    const __m128i r = _mm_set1_epi8('\r'), n = _mm_set1_epi8('\n');
+    for (; son - p >= 16; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i bulunan =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, t)),
+                         _mm_or_si128(_mm_cmpeq_epi8(x, r), _mm_cmpeq_epi8(x, n)));
+        if (_mm_movemask_epi8(bulunan) != 0) return true;
+    }
+#endif
+    for (; p != son; ++p)
+        if (*p == ayirici || *p == '"' || *p == '\r' || *p == '\n') return true;
+    return false;
+}
+
 // One field, quoted when it holds the delimiter, a quote or a line break.
 void alan_yaz(std::string& tampon, std::string_view alan, char ayirici) {
-    const char ozeller[] = {ayirici, '"', '\r', '\n'};
-    if (alan.find_first_of(std::string_view(ozeller, 4)) == std::string_view::npos) {
+    if (!ozel_var(alan, ayirici)) {
         tampon += alan;
         return;
     }

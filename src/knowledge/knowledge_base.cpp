@@ -198,6 +198,7 @@ bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
                       const std::function<bool()>& degismedi, DosyaDurumu& yeni) {
     std::optional<SonunuTutan> izleyen;
     std::optional<std::size_t> yer;
+    std::size_t ilk = 0;
     std::optional<KlasorAktarilamadi> klasor_hatasi;
     bool yazildi = false;
     try {
@@ -206,7 +207,7 @@ bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
             [&](const Bosaltici& bosalt) {
                 izleyen.emplace(bosalt);
                 yer = yazili_bicimde_yaz(yazilacak, satir_sonu, izleyen->bosaltici(),
-                                         sorular_dizisi(yazilacak));
+                                         sorular_dizisi(yazilacak), &ilk);
             },
             degismedi);
     } catch (const KlasorAktarilamadi& e) {
@@ -215,8 +216,167 @@ bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
         klasor_hatasi = e;
     }
     if (yazildi) {
-        yeni = {dosya_kimligi(yol), kayit_sayisi(yazilacak), std::nullopt, {}, 0};
+        yeni = {dosya_kimligi(yol), kayit_sayisi(yazilacak), std::nullopt, {}, 0, std::nullopt};
+        if (yer) yeni.ilk_kayit_yeri = ilk;
         izleyen->yeri_not_et(yeni, yer);
+    }
+    if (klasor_hatasi) throw *klasor_hatasi;
+    return yazildi;
+}
+
+namespace {
+
+// What stands between two entries of `sorular` in the written form, and
+// what follows the last one.
+// (Appended piece by piece: GCC 12 warns of a false overlap in "," + ...)
+std::string kayit_ayiricisi() {
+    std::string s = ",";
+    s += satir_sonu;
+    s += "    ";
+    return s;
+}
+std::string dizi_kapanisi() {
+    std::string s(satir_sonu);
+    s += "  ]";
+    return s;
+}
+
+// Where the entry at `sira` of `sorular` starts in the file at `yol`, as this
+// run wrote it, its first entry at `ilk`: none when there are not that many
+// before `son`. The entries stand at one indentation, each after a comma and
+// a line break, and no line within one starts there (its members stand
+// deeper, and a text's line breaks are escapes), so the entry is the one
+// after the `sira`th such break, a byte at a time only where a comma is.
+std::optional<std::uint64_t> kaydin_yeri(const std::filesystem::path& yol, std::uint64_t ilk,
+                                         std::size_t sira, std::uint64_t son) {
+    if (sira == 0) return ilk;
+    const std::string ayirici = kayit_ayiricisi();
+    OkunanDosya dosya(yol);
+    dosya.atla(ilk);
+    constexpr std::size_t parca = std::size_t{1} << 20;
+    std::string tampon;
+    std::uint64_t tampon_yeri = ilk;  // where tampon[0] stands in the file
+    std::size_t sayilan = 0;
+    while (tampon_yeri <= son) {
+        const std::size_t eski = tampon.size();
+        tampon.resize(eski + parca);
+        const std::size_t okunan = dosya.oku(tampon.data() + eski, parca);
+        tampon.resize(eski + okunan);
+        if (okunan == 0) return std::nullopt;
+        // A break is known to be one before an entry once the byte after it
+        // is read: an entry starts there, not a deeper indentation.
+        const std::string_view bakilan(tampon);
+        for (std::size_t p = bakilan.find(ayirici);
+             p != std::string_view::npos && p + ayirici.size() < bakilan.size();
+             p = bakilan.find(ayirici, p + 1)) {
+            if (bakilan[p + ayirici.size()] == ' ') continue;
+            const std::uint64_t yer = tampon_yeri + p + ayirici.size();
+            if (yer > son) return std::nullopt;
+            if (++sayilan == sira) return yer;
+        }
+        // The last bytes may start a break not read whole yet.
+        const std::size_t kalan = std::min(tampon.size(), ayirici.size());
+        tampon_yeri += tampon.size() - kalan;
+        tampon.erase(0, tampon.size() - kalan);
+    }
+    return std::nullopt;
+}
+
+// Thrown out of a splice when the file does not hold, where the change
+// goes, the bytes this run wrote there: nothing is renamed, and the whole
+// written form is written instead.
+struct YerindeDegil {};
+
+}  // namespace
+
+std::optional<bool> yerinde_yaz(const std::filesystem::path& yol, const DosyaDurumu& durum,
+                                const Belge& yazilacak, std::size_t onceki, std::size_t sira,
+                                const std::string* eski, const std::function<bool()>& degismedi,
+                                DosyaDurumu& yeni) {
+    const Deger* sorular = sorular_dizisi(yazilacak);
+    if (!sorular || onceki != durum.diskteki_kayit || !durum.ekleme_yeri || !durum.ilk_kayit_yeri)
+        return std::nullopt;
+    const std::size_t sonraki = sorular->Size();
+    const bool duzeltme = eski && sonraki == onceki;
+    const bool silme = eski && sonraki + 1 == onceki;
+    const bool ekleme = !eski && sonraki == onceki + 1;
+    // An empty array is written as "[]": a change to or from one is no splice.
+    if (!(duzeltme || silme || ekleme) || onceki == 0 || sonraki == 0 ||
+        sira >= (ekleme ? sonraki : onceki))
+        return std::nullopt;
+    const std::optional<DosyaKimligi> kimlik = dosya_kimligi(yol);
+    if (!kimlik || kimlik != durum.kimlik || !ekleme_yeri_yerinde(yol, durum, *kimlik))
+        return std::nullopt;
+
+    // From `kes` on, the file holds `kaldirilan` then `ardindan`: the first
+    // gives way to `konan`, the second is checked and stays. Each change is
+    // checked against the entries around it as well as the one it changes.
+    const std::string ayirici = kayit_ayiricisi();
+    const auto yazili = [&](std::size_t i) {
+        return ogenin_yazili_bicimi((*sorular)[static_cast<rapidjson::SizeType>(i)], 2);
+    };
+    const std::string yeni_kayit = silme ? std::string() : yazili(sira);
+    std::string kaldirilan, konan, ardindan;
+    std::uint64_t kes = 0;
+    if (sira + 1 == onceki + (ekleme ? 1 : 0)) {
+        // The last entry, whose comma goes before it.
+        const std::string once = sira > 0 ? ayirici : std::string();
+        if (!ekleme) kaldirilan = once + *eski;
+        if (!silme) konan = once + yeni_kayit;
+        ardindan = dizi_kapanisi();
+        if (kaldirilan.size() > *durum.ekleme_yeri) return std::nullopt;
+        kes = *durum.ekleme_yeri - kaldirilan.size();
+        if (sira == 0 && kes != *durum.ilk_kayit_yeri) return std::nullopt;
+    } else {
+        const std::optional<std::uint64_t> yer =
+            kaydin_yeri(yol, *durum.ilk_kayit_yeri, sira, *durum.ekleme_yeri);
+        if (!yer) return std::nullopt;
+        kes = *yer;
+        if (duzeltme) {
+            kaldirilan = *eski;
+            konan = yeni_kayit;
+            ardindan = ayirici + yazili(sira + 1);
+        } else if (silme) {
+            kaldirilan = *eski + ayirici;
+            ardindan = yazili(sira);
+        } else {
+            konan = yeni_kayit + ayirici;
+            ardindan = yazili(sira + 1);
+        }
+    }
+    const std::uint64_t yeni_yer = *durum.ekleme_yeri + konan.size() - kaldirilan.size();
+
+    std::optional<SonunuTutan> izleyen;
+    std::optional<KlasorAktarilamadi> klasor_hatasi;
+    bool yazildi = false;
+    try {
+        yazildi = atomik_yaz(
+            yol,
+            [&](const Bosaltici& bosalt) {
+                izleyen.emplace(bosalt);
+                const Bosaltici& cikti = izleyen->bosaltici();
+                OkunanDosya dosya(yol);
+                std::string tampon(std::size_t{1} << 20, '\0');
+                aktar(dosya, kes, tampon, cikti);
+                const std::string beklenen = kaldirilan + ardindan;
+                std::string okunan(beklenen.size(), '\0');
+                if (dosya.oku(okunan.data(), okunan.size()) != okunan.size() || okunan != beklenen)
+                    throw YerindeDegil{};
+                if (!konan.empty()) cikti(konan);
+                cikti(ardindan);
+                aktar(dosya, std::nullopt, tampon, cikti);
+            },
+            degismedi);
+    } catch (const YerindeDegil&) {
+        return std::nullopt;
+    } catch (const KlasorAktarilamadi& e) {
+        // After the rename: the file is the new one all the same.
+        yazildi = true;
+        klasor_hatasi = e;
+    }
+    if (yazildi) {
+        yeni = {dosya_kimligi(yol), sonraki, std::nullopt, {}, 0, durum.ilk_kayit_yeri};
+        izleyen->yeri_not_et(yeni, yeni_yer);
     }
     if (klasor_hatasi) throw *klasor_hatasi;
     return yazildi;
@@ -252,7 +412,7 @@ Belge veritabanini_yukle(DosyaDurumu& durum) {
     }
     std::optional<DosyaKimligi> kimlik;
     Belge belge = dosyadan_oku(yol, kimlik);
-    durum = {kimlik, kayit_sayisi(belge), std::nullopt, {}, 0};
+    durum = {kimlik, kayit_sayisi(belge), std::nullopt, {}, 0, std::nullopt};
     return belge;
 }
 
@@ -267,7 +427,7 @@ bool degistiyse_yeniden_oku(Belge& veriler, DosyaDurumu& durum) {
     if (!yeni_kayitlari_ekle(diskteki, veriler, durum.diskteki_kayit))
         throw VeritabaniHatasi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
     veriler = std::move(diskteki);
-    durum = {kimlik, kayit, std::nullopt, {}, 0};
+    durum = {kimlik, kayit, std::nullopt, {}, 0, std::nullopt};
     return true;
 }
 
@@ -339,7 +499,8 @@ Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum) {
                             aktar(eski, std::nullopt, tampon, bosalt);
                         },
                         [&](SonunuTutan& izleyen) {
-                            yeni = {dosya_kimligi(yol), sorular->Size(), std::nullopt, {}, 0};
+                            yeni = {dosya_kimligi(yol),  sorular->Size(), std::nullopt, {}, 0,
+                                    durum.ilk_kayit_yeri};
                             izleyen.yeri_not_et(yeni, yeni_yer);
                         });
                 } else {

@@ -38,13 +38,16 @@ enum class Yazim {
 // The bytes around that place, as this run wrote them (the end of what comes
 // before it and everything after it), are kept too: a splice is made only
 // where they are still on disk, since an edit in place can keep the file's
-// size and times.
+// size and times. Where the first entry starts is kept with that place, so
+// that a correction or a removal can find its entry in the file and copy
+// around it.
 struct DosyaDurumu {
     std::optional<DosyaKimligi> kimlik;
     std::size_t diskteki_kayit = 0;
     std::optional<std::uint64_t> ekleme_yeri;
     std::string ekleme_cevresi;
     std::size_t cevre_oncesi = 0;  // bytes of ekleme_cevresi before ekleme_yeri
+    std::optional<std::uint64_t> ilk_kayit_yeri;
 };
 
 // The rewrite is in place, but its folder could not be flushed to disk, so a

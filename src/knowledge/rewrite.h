@@ -53,6 +53,22 @@ void kilit_altinda(const std::filesystem::path& yol, const std::function<void()>
 bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
                       const std::function<bool()>& degismedi, DosyaDurumu& yeni);
 
+// Writes the change of one entry of `sorular` into the file at `yol` by
+// copying the file around it, when the file is still as this run wrote it
+// (`durum`): the same bytes as butun_olarak_yaz(yazilacak). `yazilacak` is
+// the document after the change, which held `onceki` entries before it: an
+// entry corrected at `sira` or removed from there (`eski` its written form
+// as it stood, ogenin_yazili_bicimi at two levels deep), or put in at `sira`
+// (`eski` null). Returns none, having renamed nothing, when the file does not
+// hold exactly what this run wrote around that place, or the change is not
+// one a splice makes; then the caller writes the whole. Otherwise as
+// butun_olarak_yaz: false when `degismedi` says no, and `yeni` describes the
+// file once it is replaced.
+std::optional<bool> yerinde_yaz(const std::filesystem::path& yol, const DosyaDurumu& durum,
+                                const Belge& yazilacak, std::size_t onceki, std::size_t sira,
+                                const std::string* eski, const std::function<bool()>& degismedi,
+                                DosyaDurumu& yeni);
+
 // How often a file that keeps changing under a rewrite is read again before
 // the rewrite gives up.
 inline constexpr int en_cok_deneme = 10;

@@ -183,10 +183,11 @@ std::string_view metin_gorunumu(const Deger& d) { return {d.GetString(), d.GetSt
 // Writes without recursion: a document nested a hundred thousand levels deep
 // must not overflow the stack. `satir` empty means everything on one line.
 // `kok` stands `taban` levels deep. When `izlenen` is an array within `kok`,
-// `izlenen_sonu` is set to where the written form of its last element ends.
+// `izlenen_sonu` is set to where the written form of its last element ends,
+// and `izlenen_basi` (when given) to where its first one starts.
 void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool ascii,
                std::size_t taban = 0, const Deger* izlenen = nullptr,
-               std::size_t* izlenen_sonu = nullptr) {
+               std::size_t* izlenen_sonu = nullptr, std::size_t* izlenen_basi = nullptr) {
     struct Kap {
         const Deger* deger;
         rapidjson::SizeType sira;
@@ -246,6 +247,7 @@ void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool asci
         }
         if (ust.sira > 0) cikti.ekle(satir.empty() ? ", " : ",");
         satir_ac(yigin.size());
+        if (ust.sira == 0 && izlenen_basi && ust.deger == izlenen) *izlenen_basi = cikti.boyut();
         const rapidjson::SizeType sira = ust.sira++;
         if (nesne) {
             const auto& uye = ust.deger->MemberBegin()[sira];
@@ -274,11 +276,12 @@ std::string yazili_bicim(const Deger& deger, std::string_view satir) {
 }
 
 std::optional<std::size_t> yazili_bicimde_yaz(const Deger& deger, std::string_view satir,
-                                              const Bosaltici& bosalt, const Deger* dizi) {
+                                              const Bosaltici& bosalt, const Deger* dizi,
+                                              std::size_t* ilk_oge) {
     Cikti cikti{bosalt, {}};
     cikti.tampon.reserve(1u << 21);
     std::size_t sonu = 0;
-    deger_yaz(cikti, deger, satir, true, 0, dizi, &sonu);
+    deger_yaz(cikti, deger, satir, true, 0, dizi, &sonu, ilk_oge);
     cikti.bitir();
     if (sonu == 0) return std::nullopt;
     return sonu;
@@ -294,6 +297,15 @@ std::size_t ogeleri_yaz(const Deger& dizi, rapidjson::SizeType bas, std::size_t 
     }
     cikti.bitir();
     return cikti.verilen;
+}
+
+std::string ogenin_yazili_bicimi(const Deger& oge, std::size_t duzey, std::string_view satir) {
+    std::string sonuc;
+    const Bosaltici ekle = [&](std::string_view parca) { sonuc.append(parca); };
+    Cikti cikti{ekle, {}};
+    deger_yaz(cikti, oge, satir, true, duzey);
+    cikti.bitir();
+    return sonuc;
 }
 
 std::string tek_satirda(const Deger& deger) { return metne_yaz(deger, {}, false); }

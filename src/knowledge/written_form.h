@@ -19,9 +19,17 @@ std::string yazili_bicim(const Deger& deger, std::string_view satir_sonu = yanit
 // The same, handed to `bosalt` in pieces of about a megabyte, so that a large
 // knowledge base is never held twice in memory. When `dizi` is a non-empty
 // array within `deger`, returns where its written form ends its last
-// element: where ogeleri_yaz's output goes to add elements.
+// element: where ogeleri_yaz's output goes to add elements; and sets
+// `ilk_oge`, when given, to where its first element starts.
 std::optional<std::size_t> yazili_bicimde_yaz(const Deger& deger, std::string_view satir_sonu,
-                                              const Bosaltici& bosalt, const Deger* dizi = nullptr);
+                                              const Bosaltici& bosalt, const Deger* dizi = nullptr,
+                                              std::size_t* ilk_oge = nullptr);
+
+// The written form of `oge`, an element standing `duzey` levels deep, as it
+// stands in the written form of the whole: without the comma, line break and
+// indentation before it.
+std::string ogenin_yazili_bicimi(const Deger& oge, std::size_t duzey,
+                                 std::string_view satir_sonu = yanitor::satir_sonu);
 
 // What the written form of the array `dizi`, standing `duzey` levels deep,
 // has after its first `bas` elements and before its closing: each further
