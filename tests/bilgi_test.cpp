@@ -350,7 +350,7 @@ TEST_F(BilgiTabaniGUITest, EntryChangedElsewhereIsSaidAndTheListShowsTheFile) {
 
 // Nothing is written before the summary is confirmed; "Vazgeç" leaves the
 // knowledge base as it was.
-TEST_F(BilgiTabaniGUITest, ImportShowsItsSummaryAndWritesOnlyWhenConfirmed) {
+TEST_F(BilgiTabaniGUITest, ImportShowsItsSummaryWritesOnlyWhenConfirmedAndIsUndoneWhole) {
     yaz("veritabani.json", ornek);
     yaz("sinif.csv",
         "soru;cevap\r\nRenkler?;Kırmızı\r\nTürkiye'nin başkenti neresi?;Ankara\r\n;boş\r\n"
@@ -379,6 +379,15 @@ TEST_F(BilgiTabaniGUITest, ImportShowsItsSummaryAndWritesOnlyWhenConfirmed) {
                                         "Türkiye'nin başkenti neresi?", "Çok\nsatırlı?"}));
     EXPECT_EQ(durum(), "3 yeni çift eklendi.");
     EXPECT_EQ(satirlar().size(), 8u);
+
+    // "Geri Al" takes the whole import back, in one save.
+    betik(".dugmeler.geri_al invoke; update");
+    EXPECT_EQ(diskteki_sorular(),
+              (std::vector<std::string>{"Türkiye'nin başkenti neresi?", "İstanbul hangi kıtada?",
+                                        "Işık yılı nedir?", "Türkiye'nin başkenti neresi?",
+                                        "Kaç yaşındasın?"}));
+    EXPECT_EQ(satirlar().size(), 5u);
+    EXPECT_EQ(betik("llength $::mesajlar"), "0");
 }
 
 // Shown from the first step on (a test's threshold), the progress window

@@ -250,6 +250,64 @@ TEST_F(DegisiklikTest, EntryChangedElsewhereIsReportedAndNothingChanges) {
     }
 }
 
+// Several changes in one save (an import undone: its entries removed, the
+// last first), each made to what the one before left; the file unchanged and
+// changed meanwhile (a pair taught at the end). When one of them finds no
+// entry, none is made: not on disk, not in memory.
+TEST_F(DegisiklikTest, SeveralChangesAreSavedTogetherAllOrNone) {
+    const std::string ilk =
+        R"({"sorular": [{"soru": "a", "cevap": "1"}, {"soru": "b", "cevap": "2"}, {"soru": "c", "cevap": "3", "ek": 0}]})";
+    for (const bool degisti : {false, true}) {
+        SCOPED_TRACE(degisti ? "file changed meanwhile" : "file unchanged");
+        yaz("veritabani.json", ilk);
+        BilgiPenceresi pencere;
+        const std::vector<Degisiklik> silinecekler = {Degisiklik::silme(pencere.belge, 2),
+                                                      Degisiklik::silme(pencere.belge, 1)};
+        if (degisti) {
+            BilgiPenceresi sohbet;
+            ogretilen_cifti_ekle(sohbet.belge, "öğretilen", "x");
+            ASSERT_EQ(veritabanina_yaz(sohbet.belge, sohbet.durum), Yazim::yazildi);
+        }
+        const KaydedilenDegisiklikler k =
+            degisiklikleri_kaydet(pencere.belge, pencere.durum, silinecekler);
+        EXPECT_EQ(k.yazim, degisti ? Yazim::yeniden_okundu : Yazim::yazildi);
+        ASSERT_EQ(k.yapilanlar.size(), 2u);
+        EXPECT_EQ(k.yapilanlar[0].sira(), std::optional<std::size_t>(2));
+        EXPECT_EQ(k.yapilanlar[1].sira(), std::optional<std::size_t>(1));
+        const std::vector<std::string> kalan =
+            degisti ? std::vector<std::string>{"a", "öğretilen"} : std::vector<std::string>{"a"};
+        EXPECT_EQ(test::diskteki_sorular(), kalan);
+        EXPECT_EQ(yazili_bicim(pencere.belge), oku("veritabani.json"));
+
+        // Undone the other way round: the entries back at their places.
+        degisiklikleri_kaydet(pencere.belge, pencere.durum,
+                              {k.yapilanlar[1].tersi(), k.yapilanlar[0].tersi()});
+        const std::string geri =
+            degisti
+                ? yazilmis(
+                      R"({"sorular": [{"soru": "a", "cevap": "1"}, {"soru": "b", "cevap": "2"}, )"
+                      R"({"soru": "c", "cevap": "3", "ek": 0}, {"soru": "öğretilen", "cevap": "x"}]})")
+                : yazilmis(ilk);
+        EXPECT_EQ(oku("veritabani.json"), geri);
+
+        // The second of two removals finds its entry gone by hand.
+        BilgiPenceresi eski;
+        const std::vector<Degisiklik> ikisi = {Degisiklik::silme(eski.belge, 0),
+                                               Degisiklik::silme(eski.belge, 1)};
+        if (degisti) {
+            BilgiPenceresi elle;
+            elle.kaydet(Degisiklik::duzeltme(elle.belge, 1, "b", "değişti"));
+        } else {
+            eski.kaydet(Degisiklik::duzeltme(eski.belge, 1, "b", "değişti"));
+        }
+        const std::string dosya = oku("veritabani.json");
+        const std::string bellek = yazili_bicim(eski.belge);
+        EXPECT_THROW(degisiklikleri_kaydet(eski.belge, eski.durum, ikisi), KayitDegismis);
+        EXPECT_EQ(oku("veritabani.json"), dosya);
+        EXPECT_EQ(yazili_bicim(eski.belge), bellek);
+    }
+}
+
 // A rename that fails (EIO), and a changed file that cannot be read: the
 // file is byte for byte as it was, and so is what the window holds, and the
 // message says why. Each change is tried on an unchanged file (changed in
@@ -329,7 +387,7 @@ TEST_F(DegisiklikTest, FolderThatCannotBeFlushedIsReportedAndTheChangeCountsAsMa
                 EXPECT_NE(std::string(e.what()).find("giriş/çıkış hatası"), std::string::npos)
                     << e.what();
                 EXPECT_EQ(e.yazim, Yazim::yazildi);
-                yapilan = e.yapilan;
+                yapilan = e.yapilanlar.front();
             }
         });
     ASSERT_TRUE(yapilan);

@@ -352,17 +352,15 @@ std::optional<std::size_t> BilgiTabaniGUI::secili_kayit() {
 
 // A failed save leaves the document as it was read: the file did not change
 // by this window, and a change made elsewhere is found by the next save.
-BilgiTabaniGUI::Sonuc BilgiTabaniGUI::degisikligi_yap(const Degisiklik& degisiklik) {
+BilgiTabaniGUI::Sonuc BilgiTabaniGUI::degisiklikleri_yap(
+    const std::vector<Degisiklik>& degisiklikler) {
     Tcl_Interp* tcl = yorumlayici();
-    std::optional<std::size_t> yer;
+    std::vector<Degisiklik> yapilanlar;
     try {
-        KaydedilenDegisiklik kaydedilen = degisikligi_kaydet(veritabani, dosya_durumu, degisiklik);
-        yer = kaydedilen.yapilan.sira();
-        yapilanlar_.push_back(std::move(kaydedilen.yapilan));
+        yapilanlar = degisiklikleri_kaydet(veritabani, dosya_durumu, degisiklikler).yapilanlar;
     } catch (const GuvencesizDegisiklik& e) {
         // In the file, but not sure to survive a power loss: said, and kept.
-        yer = e.yapilan.sira();
-        yapilanlar_.push_back(e.yapilan);
+        yapilanlar = e.yapilanlar;
         hata_penceresi(tcl, root, e.what());
     } catch (const KayitDegismis& e) {
         hata_penceresi(tcl, root, e.what());
@@ -376,6 +374,11 @@ BilgiTabaniGUI::Sonuc BilgiTabaniGUI::degisikligi_yap(const Degisiklik& degisikl
         belge_degisti();
         return Sonuc::yapilamadi;
     }
+    std::vector<Degisiklik> tersleri;
+    for (auto d = yapilanlar.rbegin(); d != yapilanlar.rend(); ++d) tersleri.push_back(d->tersi());
+    geri_alinacaklar_.push_back(std::move(tersleri));
+    std::optional<std::size_t> yer;
+    if (!yapilanlar.empty()) yer = yapilanlar.back().sira();
     belge_degisti();
     const Deger* sorular = sorular_dizisi(veritabani);
     if (!yer && sorular && sorular->Size() > 0) yer = sorular->Size() - 1;
@@ -408,19 +411,19 @@ void BilgiTabaniGUI::sil() {
         yorumlayici(),
         {"tk_dialog", ".sil_onayi", "Kaydı Sil", metin, "question", "1", "Sil", "Vazgeç"});
     if (cevap != "0") return;
-    degisikligi_yap(Degisiklik::silme(veritabani, *sira));
+    degisiklikleri_yap({Degisiklik::silme(veritabani, *sira)});
 }
 
 // Undoing is a change like any other, saved the same way; it is not itself
 // undone. One that failed to save stays, to be tried again.
 void BilgiTabaniGUI::geri_al() {
-    if (yapilanlar_.empty()) return;
-    const Degisiklik son = yapilanlar_.back();
-    yapilanlar_.pop_back();
-    const std::size_t kalan = yapilanlar_.size();
-    const Sonuc sonuc = degisikligi_yap(son.tersi());
-    while (yapilanlar_.size() > kalan) yapilanlar_.pop_back();
-    if (sonuc == Sonuc::yapilamadi) yapilanlar_.push_back(son);
+    if (geri_alinacaklar_.empty()) return;
+    std::vector<Degisiklik> son = std::move(geri_alinacaklar_.back());
+    geri_alinacaklar_.pop_back();
+    const std::size_t kalan = geri_alinacaklar_.size();
+    const Sonuc sonuc = degisiklikleri_yap(son);
+    while (geri_alinacaklar_.size() > kalan) geri_alinacaklar_.pop_back();
+    if (sonuc == Sonuc::yapilamadi) geri_alinacaklar_.push_back(std::move(son));
 }
 
 // The dialog in which an entry is corrected or a new one written: modal over
@@ -499,7 +502,7 @@ void BilgiTabaniGUI::kaydet() {
     }
     // Saved, or the entry is gone: the dialog has done its part. A failed
     // save keeps it open with its text, to be tried again.
-    if (degisikligi_yap(*degisiklik) != Sonuc::yapilamadi)
+    if (degisiklikleri_yap({*degisiklik}) != Sonuc::yapilamadi)
         tcl_cagir(tcl, {"destroy", duzenleme_yolu});
 }
 
@@ -637,13 +640,20 @@ void BilgiTabaniGUI::ozeti_goster() {
 void BilgiTabaniGUI::ice_aktarmayi_onayla() {
     Tcl_Interp* tcl = yorumlayici();
     if (!aktarilacak_) return;
+    const Deger* sorular = sorular_dizisi(veritabani);
+    const std::size_t onceki = sorular ? sorular->Size() : 0;
     try {
         const IceAktarmaSonucu sonuc = yanitor::ice_aktar(veritabani, dosya_durumu, *aktarilacak_);
+        ice_aktarilanlari_geri_alinacak_yap(sonuc.eklenen);
         belge_degisti();
         tcl_cagir(tcl, {"destroy", ".ice_aktar"});
         tcl_cagir(tcl, {durum_satiri, "configure", "-text",
                         turkce_sayi(sonuc.eklenen) + " yeni çift eklendi."});
     } catch (const GuvencesizKayit& e) {
+        // The entries are in the file, at its end.
+        const Deger* simdi = sorular_dizisi(veritabani);
+        if (simdi && simdi->Size() > onceki)
+            ice_aktarilanlari_geri_alinacak_yap(simdi->Size() - onceki);
         belge_degisti();
         tcl_cagir(tcl, {"destroy", ".ice_aktar"});
         hata_penceresi(tcl, root, e.what());
@@ -653,6 +663,18 @@ void BilgiTabaniGUI::ice_aktarmayi_onayla() {
         std::cerr << "yanitor-bilgi: " << e.what() << '\n';
         hata_penceresi(tcl, ".ice_aktar", e.what());
     }
+}
+
+// An import's entries are the last `eklenen` of the file as written; undoing
+// it removes them, the last first, so that each is at the place noted.
+void BilgiTabaniGUI::ice_aktarilanlari_geri_alinacak_yap(std::size_t eklenen) {
+    const Deger* sorular = sorular_dizisi(veritabani);
+    if (eklenen == 0 || !sorular || sorular->Size() < eklenen) return;
+    std::vector<Degisiklik> silinecekler;
+    silinecekler.reserve(eklenen);
+    for (std::size_t sira = sorular->Size(); sira-- > sorular->Size() - eklenen;)
+        silinecekler.push_back(Degisiklik::silme(veritabani, sira));
+    geri_alinacaklar_.push_back(std::move(silinecekler));
 }
 
 void BilgiTabaniGUI::disa_aktar() {

@@ -85,7 +85,10 @@ class BilgiTabaniGUI {
     // Saves a change, and says how it went; the user was told why when it
     // did not happen.
     enum class Sonuc { yapildi, kayit_degismis, yapilamadi };
-    Sonuc degisikligi_yap(const Degisiklik& degisiklik);
+    // Makes the changes, in order, in one save; what undoes them becomes the
+    // last step of "Geri Al".
+    Sonuc degisiklikleri_yap(const std::vector<Degisiklik>& degisiklikler);
+    void ice_aktarilanlari_geri_alinacak_yap(std::size_t eklenen);
 
     Tcl_Interp* tcl_;
     std::string root;
@@ -98,8 +101,9 @@ class BilgiTabaniGUI {
     // At start the index is made only once the window is on screen: until
     // then the list shows the first entries, which need none.
     bool dizin_bekleniyor_ = false;
-    // This window's changes, as made, for "Geri Al".
-    std::vector<Degisiklik> yapilanlar_;
+    // "Geri Al": for each step this window made (a change, an import), the
+    // changes that undo it, in the order they are to be made.
+    std::vector<std::vector<Degisiklik>> geri_alinacaklar_;
     // The entry the edit dialog is open for; none for a new one.
     std::optional<std::size_t> duzenlenen_;
     // While a dialog is open, the document stays the one it was opened on:

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "knowledge/entries.h"
 #include "knowledge/file.h"
@@ -221,13 +222,43 @@ VeritabaniHatasi dokunulmadi(const std::string& neden) {
 
 }  // namespace
 
-KaydedilenDegisiklik degisikligi_kaydet(Belge& belge, DosyaDurumu& durum,
-                                        const Degisiklik& degisiklik) {
+namespace {
+
+// Takes back changes made to `belge`, the last first.
+void geri_al(Belge& belge, const std::vector<Degisiklik>& yapilanlar) {
+    for (auto d = yapilanlar.rbegin(); d != yapilanlar.rend(); ++d) d->tersi().uygula(belge);
+}
+
+// Makes each change to `belge` in turn, all or none: the changes as made, or
+// KayitDegismis with `belge` as it was.
+std::vector<Degisiklik> hepsini_uygula(Belge& belge, const std::vector<Degisiklik>& degisiklikler) {
+    std::vector<Degisiklik> yapilanlar;
+    yapilanlar.reserve(degisiklikler.size());
+    try {
+        for (const Degisiklik& degisiklik : degisiklikler) {
+            std::optional<Degisiklik> yapilan = degisiklik.uygula(belge);
+            if (!yapilan) throw KayitDegismis();
+            yapilanlar.push_back(std::move(*yapilan));
+        }
+    } catch (...) {
+        geri_al(belge, yapilanlar);
+        throw;
+    }
+    return yapilanlar;
+}
+
+}  // namespace
+
+// A single change to the file as this run knows it is written by copying the
+// file around its entry.
+KaydedilenDegisiklikler degisiklikleri_kaydet(Belge& belge, DosyaDurumu& durum,
+                                              const std::vector<Degisiklik>& degisiklikler) {
+    if (degisiklikler.empty()) return {{}, Yazim::yazildi};
     const std::filesystem::path yol = baglantiyi_coz(veritabani_yolu);
     // What was written, once it is: the document (none when it is `belge`
     // itself, changed in place), what was done, and the file as written.
     std::optional<Belge> okunan;
-    std::optional<Degisiklik> yapilan;
+    std::vector<Degisiklik> yapilanlar;
     DosyaDurumu yeni;
     try {
         kilit_altinda(yol, [&] {
@@ -243,46 +274,48 @@ KaydedilenDegisiklik degisikligi_kaydet(Belge& belge, DosyaDurumu& durum,
                 if (!yeniden_oku && (yok || (kimlik && kimlik == durum.kimlik))) {
                     // Unchanged since it was read or written (or gone, and
                     // then written again from memory): the document in memory
-                    // is the file, and the change is made to it, and taken
+                    // is the file, and the changes are made to it, and taken
                     // back should the rewrite not happen.
                     const Deger* sorular = sorular_dizisi(belge);
                     if (!sorular)
                         throw VeritabaniHatasi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
-                    // The entry as the file holds it, for the splice to find
-                    // it there before it copies around it.
+                    // A single change's entry as the file holds it, for the
+                    // splice to find it there before it copies around it.
                     const std::size_t onceki = sorular->Size();
-                    const std::optional<std::size_t> sira = degisiklik.sira();
+                    const bool tek = degisiklikler.size() == 1;
+                    const std::optional<std::size_t> sira =
+                        tek ? degisiklikler.front().sira() : std::nullopt;
                     std::optional<std::string> eski;
-                    if (degisiklik.tur() != DegisiklikTuru::ekleme && sira && *sira < onceki)
+                    if (tek && degisiklikler.front().tur() != DegisiklikTuru::ekleme && sira &&
+                        *sira < onceki)
                         eski = ogenin_yazili_bicimi(
                             (*sorular)[static_cast<rapidjson::SizeType>(*sira)], 2);
-                    yapilan = degisiklik.uygula(belge);
-                    if (!yapilan) throw KayitDegismis();
+                    yapilanlar = hepsini_uygula(belge, degisiklikler);
                     bool yazildi = false;
                     try {
                         std::optional<bool> yerinde;
-                        if (!eski || yapilan->sira() == sira)
-                            yerinde = yerinde_yaz(yol, durum, belge, onceki, *yapilan->sira(),
-                                                  eski ? &*eski : nullptr, degismedi, yeni);
+                        if (tek && (!eski || yapilanlar.front().sira() == sira))
+                            yerinde =
+                                yerinde_yaz(yol, durum, belge, onceki, *yapilanlar.front().sira(),
+                                            eski ? &*eski : nullptr, degismedi, yeni);
                         yazildi =
                             yerinde ? *yerinde : butun_olarak_yaz(yol, belge, degismedi, yeni);
                     } catch (const KlasorAktarilamadi&) {
                         throw;
                     } catch (...) {
-                        yapilan->tersi().uygula(belge);
+                        geri_al(belge, yapilanlar);
                         throw;
                     }
                     if (yazildi) return;
-                    yapilan->tersi().uygula(belge);
-                    yapilan.reset();
+                    geri_al(belge, yapilanlar);
+                    yapilanlar.clear();
                 } else {
                     okunan =
                         degismis_dosyayla_birlestir(yol, belge, durum.diskteki_kayit, dokunulmadi);
-                    yapilan = degisiklik.uygula(*okunan);
-                    if (!yapilan) throw KayitDegismis();
+                    yapilanlar = hepsini_uygula(*okunan, degisiklikler);
                     if (butun_olarak_yaz(yol, *okunan, degismedi, yeni)) return;
                     okunan.reset();
-                    yapilan.reset();
+                    yapilanlar.clear();
                 }
                 // Changed while this rewrite ran (an editor saved meanwhile).
                 if (deneme == en_cok_deneme)
@@ -298,12 +331,18 @@ KaydedilenDegisiklik degisikligi_kaydet(Belge& belge, DosyaDurumu& durum,
         throw GuvencesizDegisiklik(gosterilen_ad() +
                                        " yazıldı, ancak klasörü diske aktarılamadı: " + e.what() +
                                        ". Bir elektrik kesintisinde son değişiklik kaybolabilir.",
-                                   {std::move(*yapilan), yazim});
+                                   {std::move(yapilanlar), yazim});
     }
     durum = std::move(yeni);
-    if (!okunan) return {std::move(*yapilan), Yazim::yazildi};
+    if (!okunan) return {std::move(yapilanlar), Yazim::yazildi};
     belge = std::move(*okunan);
-    return {std::move(*yapilan), Yazim::yeniden_okundu};
+    return {std::move(yapilanlar), Yazim::yeniden_okundu};
+}
+
+KaydedilenDegisiklik degisikligi_kaydet(Belge& belge, DosyaDurumu& durum,
+                                        const Degisiklik& degisiklik) {
+    KaydedilenDegisiklikler kaydedilen = degisiklikleri_kaydet(belge, durum, {degisiklik});
+    return {std::move(kaydedilen.yapilanlar.front()), kaydedilen.yazim};
 }
 
 }  // namespace yanitor

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "knowledge/document.h"
 #include "knowledge/knowledge_base.h"
@@ -102,15 +103,21 @@ struct KaydedilenDegisiklik {
     Yazim yazim;
 };
 
+// What a save of several changes did: each as it was made, in order.
+struct KaydedilenDegisiklikler {
+    std::vector<Degisiklik> yapilanlar;
+    Yazim yazim;
+};
+
 // The change is in the file, but its folder could not be flushed to disk:
-// `belge` and `durum` already describe the file as written, and `yapilan` is
-// what was done.
+// `belge` and `durum` already describe the file as written, and `yapilanlar`
+// is what was done (one change, or the several given).
 struct GuvencesizDegisiklik : GuvencesizKayit {
-    GuvencesizDegisiklik(const std::string& mesaj, KaydedilenDegisiklik kaydedilen)
-        : GuvencesizKayit(mesaj), yapilan(std::move(kaydedilen.yapilan)) {
+    GuvencesizDegisiklik(const std::string& mesaj, KaydedilenDegisiklikler kaydedilen)
+        : GuvencesizKayit(mesaj), yapilanlar(std::move(kaydedilen.yapilanlar)) {
         yazim = kaydedilen.yazim;
     }
-    Degisiklik yapilan;
+    std::vector<Degisiklik> yapilanlar;
 };
 
 // Makes `degisiklik` and saves it at once: veritabani.json is rewritten
@@ -128,5 +135,12 @@ struct GuvencesizDegisiklik : GuvencesizKayit {
 // GuvencesizDegisiklik when only the folder's flush failed.
 KaydedilenDegisiklik degisikligi_kaydet(Belge& belge, DosyaDurumu& durum,
                                         const Degisiklik& degisiklik);
+
+// The same for several changes saved at once, each made to what the ones
+// before it left (undoing an import: its entries removed, the last first).
+// All or none: when one of them finds no entry, none is made and
+// KayitDegismis is thrown.
+KaydedilenDegisiklikler degisiklikleri_kaydet(Belge& belge, DosyaDurumu& durum,
+                                              const std::vector<Degisiklik>& degisiklikler);
 
 }  // namespace yanitor
