@@ -369,9 +369,12 @@ int arama(std::size_t n) {
         }
     }
 
-    std::vector<double> benzeyen, sohbet;
+    std::vector<double> benzeyen, benzeyen_ilk, sohbet;
     for (std::size_t k = 0; k < 10; ++k) {
         const std::string soru = ornek::tek_kelime_degistir(ornek::soru(r.sayi(n)), r.sonraki());
+        const auto i = Saat::now();
+        const std::optional<Benzeyen> ilk = dizin->cevaplayan(soru);
+        benzeyen_ilk.push_back(saniye_gecti(i));
         const auto b = Saat::now();
         const std::vector<Benzeyen> satirlar = dizin->benzeyenler(soru, 100);
         benzeyen.push_back(saniye_gecti(b));
@@ -379,6 +382,11 @@ int arama(std::size_t n) {
         sohbet.push_back(t.sure);
         // The first row is the chat window's answer, when it reaches the cutoff.
         const bool bulundu = !satirlar.empty() && satirlar.front().oran >= benzerlik_esigi;
+        if (bulundu != ilk.has_value() ||
+            (ilk && (ilk->sira != satirlar.front().sira || ilk->oran != satirlar.front().oran))) {
+            ++farkli;
+            std::cerr << "FARKLI (ilk satır): \"" << soru << "\"\n";
+        }
         if (bulundu != t.cevap.has_value() ||
             (bulundu &&
              cevap_metni(
@@ -433,6 +441,7 @@ int arama(std::size_t n) {
               << "icinde_en_yavas=" << yuzdelik(icinde, 1.0) << "\n"
               << "duz_icinde=" << ortanca(duz_icinde) << "\n"
               << "benzeyen=" << ortanca(benzeyen) << "\n"
+              << "benzeyen_ilk=" << ortanca(benzeyen_ilk) << "\n"
               << "sohbet=" << ortanca(sohbet) << "\n"
               << "farkli=" << farkli << "\n";
     return 0;
@@ -609,6 +618,9 @@ void arama_tablosu(std::size_t n, const std::map<std::string, double>& s) {
     satir("\"Benzeyen\", 100 rows (median of 10)", sure_yaz(d("benzeyen")),
           "chat turn of the same question " + sure_yaz(d("sohbet")),
           bicimle("%.2f×", d("benzeyen") / d("sohbet")), "≤ 2×");
+    satir("\"Benzeyen\", the answering row first (median of 10)", sure_yaz(d("benzeyen_ilk")),
+          "chat turn of the same question " + sure_yaz(d("sohbet")),
+          bicimle("%.2f×", d("benzeyen_ilk") / d("sohbet")), "≤ 2×");
     satir("the teaching dialog's 3 similar questions, new questions (median of 10)",
           sure_yaz(d("benzer_uc")), "the turn of the same question " + sure_yaz(d("yeni_tur")),
           bicimle("%.2f×", d("benzer_uc") / d("yeni_tur")), "≤ 3×");

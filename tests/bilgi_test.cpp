@@ -230,6 +230,12 @@ TEST_F(BilgiTabaniGUITest, InsideSearchFindsTurkishTextsWithoutItsLettersOrCapit
 TEST_F(BilgiTabaniGUITest, SimilarSearchPutsTheAnsweringEntryFirst) {
     yaz("veritabani.json", ornek);
     baslat();
+    // The answering entry at once, the rest once the window is idle.
+    cagir({"set", "::yanitor_bilgi::yol", "benzeyen"});
+    cagir({"set", "::yanitor_bilgi::aranan", "Türkiye'nin başkenti neresi"});
+    EXPECT_EQ(satirlar(),
+              std::vector<std::string>{"1 | %98 | Türkiye'nin başkenti neresi? | Ankara | "});
+    EXPECT_EQ(durum(), "5 kayıt içinde en benzerler aranıyor…");
     ara("Türkiye'nin başkenti neresi", "benzeyen");
     const std::vector<std::string> bulunan = satirlar();
     ASSERT_EQ(bulunan.size(), 5u);

@@ -531,18 +531,25 @@ TEST_F(DegisiklikTest, TeachingAfterASaveCarriesOnFromTheSavedFile) {
 
 // --- A saved change copies the file around the entry it changes ---
 
-// Whether `yap` read the file: a save that splices copies it, a whole
-// rewrite of an unchanged file reads nothing.
-template <typename Yap>
-bool dosyayi_okuyarak(Yap yap) {
+// How a save went, as the file system saw it: whether it read the file (a
+// save that splices copies it, a whole rewrite of an unchanged file reads
+// nothing), and how many new files it began (a splice that found the file
+// not as it expected begins the whole rewrite after it).
+struct Cagrilar {
     bool okudu = false;
+    int yeni_dosya = 0;
+};
+template <typename Yap>
+Cagrilar cagrilariyla(Yap yap) {
+    Cagrilar c;
     gozlenerek(
-        [&](DosyaCagrisi c) {
-            okudu |= c == DosyaCagrisi::okumaya_ac;
+        [&](DosyaCagrisi cagri) {
+            c.okudu |= cagri == DosyaCagrisi::okumaya_ac;
+            c.yeni_dosya += cagri == DosyaCagrisi::gecici_ac;
             return 0;
         },
         yap);
-    return okudu;
+    return c;
 }
 
 // Random corrections, removals, additions and undos, at the first and the
@@ -562,9 +569,17 @@ TEST_F(DegisiklikTest, SavedChangesSplicedIntoTheFileAreTheWholeWrittenForm) {
         R"( {"soru": "c", "cevap": [[], {}]}], "sonra": [[], {"sorular": [1]}, "x"]})",
         "{\"sorular\": [], \"son\": 1}",
     };
-    for (const char* ilk : basta) {
+    // Many entries, so that the places the file's entries are known by
+    // move with the changes.
+    std::string cok = R"({"sorular": [)";
+    for (int i = 0; i < 2500; ++i)
+        cok += (i ? ", " : "") + (R"({"soru": "soru )" + std::to_string(i) + R"(", "cevap": "c"})");
+    cok += "]}";
+    std::vector<std::string> baslangiclar(std::begin(basta), std::end(basta));
+    baslangiclar.push_back(cok);
+    for (const std::string& ilk : baslangiclar) {
         for (const unsigned tohum : {1u, 2u, 3u}) {
-            SCOPED_TRACE(std::string(ilk) + ", seed " + std::to_string(tohum));
+            SCOPED_TRACE(ilk.substr(0, 80) + ", seed " + std::to_string(tohum));
             std::mt19937 rastgele(tohum);
             const auto zar = [&](std::size_t n) {
                 return static_cast<std::size_t>(rastgele() % static_cast<unsigned>(n));
@@ -599,7 +614,9 @@ TEST_F(DegisiklikTest, SavedChangesSplicedIntoTheFileAreTheWholeWrittenForm) {
                     d = Degisiklik::ekleme(metin(), metin());
                 }
                 std::optional<KaydedilenDegisiklik> k;
-                const bool okudu = dosyayi_okuyarak([&] { k = pencere.kaydet(*d); });
+                const Cagrilar c = cagrilariyla([&] { k = pencere.kaydet(*d); });
+                const bool okudu = c.okudu;
+                EXPECT_EQ(c.yeni_dosya, 1);
                 const std::size_t sonra = sorular_dizisi(pencere.belge)->Size();
                 EXPECT_EQ(k->yazim, Yazim::yazildi);
                 ASSERT_EQ(oku("veritabani.json"), yazili_bicim(pencere.belge));
@@ -653,10 +670,10 @@ TEST_F(DegisiklikTest, FileNotHoldingTheEntryWhereItWasWrittenIsWrittenWhole) {
         // A file of another size is known at once; one of the same size is
         // read.
         EXPECT_EQ(
-            dosyayi_okuyarak([&] {
+            cagrilariyla([&] {
                 pencere.kaydet(Degisiklik::duzeltme(pencere.belge, d.sira, "düzeltilen", "yeni"));
-            }),
-            std::strlen(d.eski) == std::strlen(d.yeni));
+            }).okudu,
+            eski.size() == yeni.size());
         EXPECT_EQ(oku("veritabani.json"), yazili_bicim(pencere.belge));
         EXPECT_EQ(klasordekiler(), std::vector<std::string>{"veritabani.json"});
     }

@@ -422,6 +422,15 @@ TEST(Benzeyen, MatchesEveryRatioSortedOnRandomDocuments) {
                 ASSERT_EQ(bulunan[k].sira, beklenen[k].sira) << "\"" << metin << "\" row " << k;
                 ASSERT_EQ(bulunan[k].oran, beklenen[k].oran) << "\"" << metin << "\" row " << k;
             }
+            // The first row alone, when it reaches the cutoff.
+            const std::vector<Benzeyen> ilk = duz_benzeyenler(kayitlar, metin, 1);
+            const std::optional<Benzeyen> cevaplayan = dizin.cevaplayan(metin);
+            ASSERT_EQ(cevaplayan.has_value(), !ilk.empty() && ilk[0].oran >= benzerlik_esigi)
+                << "\"" << metin << "\"";
+            if (cevaplayan) {
+                ASSERT_EQ(cevaplayan->sira, ilk[0].sira) << "\"" << metin << "\"";
+                ASSERT_EQ(cevaplayan->oran, ilk[0].oran) << "\"" << metin << "\"";
+            }
         }
     }
 }
@@ -445,6 +454,8 @@ TEST(Benzeyen, FirstRowIsTheChatWindowsAnswer) {
     EXPECT_EQ(satirlar[0].oran, benzerlik_orani(*yakin, soru));
     // With one row only, still the earliest of the three.
     EXPECT_EQ(dizin.benzeyenler(soru, 1).front().sira, 1u);
+    ASSERT_TRUE(dizin.cevaplayan(soru));
+    EXPECT_EQ(dizin.cevaplayan(soru)->sira, 1u);
 }
 
 // --- Shadowed entries ---

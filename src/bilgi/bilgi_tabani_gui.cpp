@@ -200,6 +200,8 @@ void BilgiTabaniGUI::komutlari_kaydet() {
         {"::yanitor_bilgi::geri_al", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::geri_al>},
         {"::yanitor_bilgi::kaydet", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::kaydet>},
         {"::yanitor_bilgi::dizini_kur", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::dizini_kur>},
+        {"::yanitor_bilgi::benzeyenleri_tamamla",
+         uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::benzeyenleri_tamamla>},
         {"::yanitor_bilgi::ice_aktar", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::ice_aktar>},
         {"::yanitor_bilgi::disa_aktar", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::disa_aktar>},
         {"::yanitor_bilgi::ozeti_guncelle",
@@ -217,6 +219,7 @@ void BilgiTabaniGUI::komutlari_kaydet() {
 void BilgiTabaniGUI::komutlari_sil() {
     if (Tcl_InterpDeleted(tcl_)) return;
     Tcl_Eval(tcl_, "catch {after cancel ::yanitor_bilgi::dizini_kur}");
+    Tcl_Eval(tcl_, "catch {after cancel ::yanitor_bilgi::benzeyenleri_tamamla}");
     Tcl_Eval(tcl_, "catch {namespace delete ::yanitor_bilgi}");
     Tcl_ResetResult(tcl_);
 }
@@ -260,8 +263,15 @@ void BilgiTabaniGUI::ara() {
     }
 }
 
+void BilgiTabaniGUI::benzeyenleri_tamamla() {
+    benzeyenlerin_hepsi_ = true;
+    listeyi_goster();
+    benzeyenlerin_hepsi_ = false;
+}
+
 void BilgiTabaniGUI::listeyi_goster() {
     Tcl_Interp* tcl = yorumlayici();
+    tcl_cagir(tcl, {"after", "cancel", "::yanitor_bilgi::benzeyenleri_tamamla"});
     const Tcl_Obj* aranan_nesnesi = Tcl_GetVar2Ex(tcl, aranan_degiskeni, nullptr, TCL_GLOBAL_ONLY);
     const std::string aranan =
         aranan_nesnesi ? utf8_metni(const_cast<Tcl_Obj*>(aranan_nesnesi)) : std::string();
@@ -273,6 +283,7 @@ void BilgiTabaniGUI::listeyi_goster() {
     std::vector<std::size_t> satirlar;
     std::vector<double> oranlar;
     std::size_t bulunan = 0;
+    bool benzeyen_yarim = false;
     // Before the index: the first entries, and which of them an earlier one
     // shadows, which only earlier entries decide.
     std::unordered_map<std::string_view, std::size_t> ilkler;
@@ -291,6 +302,15 @@ void BilgiTabaniGUI::listeyi_goster() {
         bulunan = toplam_kayit;
     } else if (!dizin_) {
         // Nothing to list, and why.
+    } else if (benzeyen && !benzeyenlerin_hepsi_) {
+        // The entry that answers at once, for about a chat turn's cost; the
+        // whole list, which costs several, once the window is idle, so that
+        // a key typed meanwhile searches afresh instead of waiting for it.
+        if (const std::optional<Benzeyen> ilk = dizin_->cevaplayan(aranan)) {
+            satirlar.push_back(ilk->sira);
+            oranlar.push_back(ilk->oran);
+        }
+        benzeyen_yarim = true;
     } else if (benzeyen) {
         for (const Benzeyen& b : dizin_->benzeyenler(aranan, en_cok_benzeyen)) {
             satirlar.push_back(b.sira);
@@ -326,6 +346,8 @@ void BilgiTabaniGUI::listeyi_goster() {
     std::string durum;
     if (!dizin_ && !dizin_bekleniyor_) {
         durum = bicim_hatasi_;
+    } else if (benzeyen_yarim) {
+        durum = turkce_sayi(toplam_kayit) + " kayıt içinde en benzerler aranıyor…";
     } else if (benzeyen) {
         durum = turkce_sayi(toplam_kayit) + " kayıttan en benzer " + turkce_sayi(bulunan) +
                 " kayıt gösteriliyor";
@@ -336,6 +358,8 @@ void BilgiTabaniGUI::listeyi_goster() {
         durum = turkce_sayi(bulunan) + (aranan.empty() ? " kayıt" : " kayıt bulundu");
     }
     tcl_cagir(tcl, {durum_satiri, "configure", "-text", durum});
+    // After the row above is drawn, which is waiting for idle time too.
+    if (benzeyen_yarim) tcl_cagir(tcl, {"after", "idle", "::yanitor_bilgi::benzeyenleri_tamamla"});
 }
 
 std::optional<std::size_t> BilgiTabaniGUI::secili_kayit() {

@@ -50,6 +50,8 @@ class BilgiTabaniGUI {
     void disaridan_degistiyse();
     // The search's index, made once the window is up (see the constructor).
     void dizini_kur();
+    // "Benzeyen"'s whole list, once the window is idle (see listeyi_goster).
+    void benzeyenleri_tamamla();
     // The edit dialog's "Kaydet".
     void kaydet();
     // "İçe Aktar…" and "Dışa Aktar…", and what their dialogs run.
@@ -101,6 +103,9 @@ class BilgiTabaniGUI {
     // At start the index is made only once the window is on screen: until
     // then the list shows the first entries, which need none.
     bool dizin_bekleniyor_ = false;
+    // Set while "Benzeyen" lists every row it finds, not only the one that
+    // answers.
+    bool benzeyenlerin_hepsi_ = false;
     // "Geri Al": for each step this window made (a change, an import), the
     // changes that undo it, in the order they are to be made.
     std::vector<std::vector<Degisiklik>> geri_alinacaklar_;

@@ -120,8 +120,10 @@ struct GuvencesizDegisiklik : GuvencesizKayit {
     std::vector<Degisiklik> yapilanlar;
 };
 
-// Makes `degisiklik` and saves it at once: veritabani.json is rewritten
-// whole, atomically and under its lock, as veritabanina_yaz does. When the file
+// Makes `degisiklik` and saves it at once: veritabani.json is rewritten,
+// atomically and under its lock, as veritabanina_yaz does; a file this window
+// wrote and nobody changed since is copied around the changed entry, into the
+// same bytes a whole rewrite makes, anything else written whole. When the file
 // changed since `durum` was noted (or changes before the rename), the change is
 // made to what is read from it, with the entries of `belge` that are not on
 // disk yet added at its end. Afterwards `belge` is the file as written and

@@ -1,5 +1,6 @@
 #include "knowledge/export.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,21 +21,31 @@ constexpr std::size_t parca_boyu = std::size_t{1} << 20;
 // find_first_of looks for each byte in the list of four in turn.
 bool ozel_var(std::string_view alan, char ayirici) {
     const char* p = alan.data();
-    const char* const son = p + alan.size();
+    const std::size_t n = alan.size();
 #if defined(__SSE2__)
     const __m128i a = _mm_set1_epi8(ayirici), t = _mm_set1_epi8('"');
-    const __m128i r = _mm_set1_epi8('\r'), n = _mm_set1_epi8('\n');
-    for (; son - p >= 16; p += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i bulunan =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, t)),
-                         _mm_or_si128(_mm_cmpeq_epi8(x, r), _mm_cmpeq_epi8(x, n)));
-        if (_mm_movemask_epi8(bulunan) != 0) return true;
+    const __m128i r = _mm_set1_epi8('\r'), s = _mm_set1_epi8('\n');
+    const auto bulunur = [&](const char* q) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i esit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, t)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(x, r), _mm_cmpeq_epi8(x, s)));
+        return _mm_movemask_epi8(esit) != 0;
+    };
+    // The last 16 bytes once more, overlapping, instead of a byte at a
+    // time; a shorter text padded with zero bytes, none of them special.
+    if (n < 16) {
+        char kisa[16] = {};
+        if (n > 0) std::memcpy(kisa, p, n);
+        return bulunur(kisa);
     }
-#endif
-    for (; p != son; ++p)
-        if (*p == ayirici || *p == '"' || *p == '\r' || *p == '\n') return true;
+    for (std::size_t i = 0; i + 16 <= n; i += 16)
+        if (bulunur(p + i)) return true;
+    return bulunur(p + n - 16);
+#else
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] == ayirici || p[i] == '"' || p[i] == '\r' || p[i] == '\n') return true;
     return false;
+#endif
 }
 
 // One field, quoted when it holds the delimiter, a quote or a line break.

@@ -198,7 +198,7 @@ bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
                       const std::function<bool()>& degismedi, DosyaDurumu& yeni) {
     std::optional<SonunuTutan> izleyen;
     std::optional<std::size_t> yer;
-    std::size_t ilk = 0;
+    std::vector<std::uint64_t> yerler;
     std::optional<KlasorAktarilamadi> klasor_hatasi;
     bool yazildi = false;
     try {
@@ -207,7 +207,7 @@ bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
             [&](const Bosaltici& bosalt) {
                 izleyen.emplace(bosalt);
                 yer = yazili_bicimde_yaz(yazilacak, satir_sonu, izleyen->bosaltici(),
-                                         sorular_dizisi(yazilacak), &ilk);
+                                         sorular_dizisi(yazilacak), &yerler);
             },
             degismedi);
     } catch (const KlasorAktarilamadi& e) {
@@ -216,8 +216,10 @@ bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
         klasor_hatasi = e;
     }
     if (yazildi) {
-        yeni = {dosya_kimligi(yol), kayit_sayisi(yazilacak), std::nullopt, {}, 0, std::nullopt};
-        if (yer) yeni.ilk_kayit_yeri = ilk;
+        yeni = {dosya_kimligi(yol), kayit_sayisi(yazilacak), std::nullopt, {}, 0, {}};
+        if (yer)
+            for (std::size_t k = 0; k < yerler.size(); ++k)
+                yeni.kayit_yerleri.push_back({k * oge_yeri_araligi, yerler[k]});
         izleyen->yeri_not_et(yeni, yer);
     }
     if (klasor_hatasi) throw *klasor_hatasi;
@@ -242,18 +244,28 @@ std::string dizi_kapanisi() {
 }
 
 // Where the entry at `sira` of `sorular` starts in the file at `yol`, as this
-// run wrote it, its first entry at `ilk`: none when there are not that many
-// before `son`. The entries stand at one indentation, each after a comma and
-// a line break, and no line within one starts there (its members stand
-// deeper, and a text's line breaks are escapes), so the entry is the one
-// after the `sira`th such break, a byte at a time only where a comma is.
-std::optional<std::uint64_t> kaydin_yeri(const std::filesystem::path& yol, std::uint64_t ilk,
-                                         std::size_t sira, std::uint64_t son) {
+// run wrote it, some entries' places being `yerler`: none when there are not
+// that many before `son`. The entries stand at one indentation, each after a
+// comma and a line break, and no line within one starts there (its members
+// stand deeper, and a text's line breaks are escapes), so the entry is found
+// from the nearest place before it by counting such breaks, a byte at a time
+// only where a comma is.
+std::optional<std::uint64_t> kaydin_yeri(const std::filesystem::path& yol,
+                                         const std::vector<KayitYeri>& yerler, std::size_t sira,
+                                         std::uint64_t son) {
+    const auto sonraki =
+        std::upper_bound(yerler.begin(), yerler.end(), sira,
+                         [](std::size_t s, const KayitYeri& y) { return s < y.sira; });
+    if (sonraki == yerler.begin()) return std::nullopt;
+    const KayitYeri& onceki = *std::prev(sonraki);
+    const std::uint64_t ilk = onceki.yer;
+    sira -= onceki.sira;
     if (sira == 0) return ilk;
     const std::string ayirici = kayit_ayiricisi();
     OkunanDosya dosya(yol);
     dosya.atla(ilk);
-    constexpr std::size_t parca = std::size_t{1} << 20;
+    // The nearest place is about a thousand entries back at most.
+    constexpr std::size_t parca = std::size_t{1} << 16;
     std::string tampon;
     std::uint64_t tampon_yeri = ilk;  // where tampon[0] stands in the file
     std::size_t sayilan = 0;
@@ -294,7 +306,8 @@ std::optional<bool> yerinde_yaz(const std::filesystem::path& yol, const DosyaDur
                                 const std::string* eski, const std::function<bool()>& degismedi,
                                 DosyaDurumu& yeni) {
     const Deger* sorular = sorular_dizisi(yazilacak);
-    if (!sorular || onceki != durum.diskteki_kayit || !durum.ekleme_yeri || !durum.ilk_kayit_yeri)
+    if (!sorular || onceki != durum.diskteki_kayit || !durum.ekleme_yeri ||
+        durum.kayit_yerleri.empty() || durum.kayit_yerleri.front().sira != 0)
         return std::nullopt;
     const std::size_t sonraki = sorular->Size();
     const bool duzeltme = eski && sonraki == onceki;
@@ -326,10 +339,10 @@ std::optional<bool> yerinde_yaz(const std::filesystem::path& yol, const DosyaDur
         ardindan = dizi_kapanisi();
         if (kaldirilan.size() > *durum.ekleme_yeri) return std::nullopt;
         kes = *durum.ekleme_yeri - kaldirilan.size();
-        if (sira == 0 && kes != *durum.ilk_kayit_yeri) return std::nullopt;
+        if (sira == 0 && kes != durum.kayit_yerleri.front().yer) return std::nullopt;
     } else {
         const std::optional<std::uint64_t> yer =
-            kaydin_yeri(yol, *durum.ilk_kayit_yeri, sira, *durum.ekleme_yeri);
+            kaydin_yeri(yol, durum.kayit_yerleri, sira, *durum.ekleme_yeri);
         if (!yer) return std::nullopt;
         kes = *yer;
         if (duzeltme) {
@@ -375,7 +388,21 @@ std::optional<bool> yerinde_yaz(const std::filesystem::path& yol, const DosyaDur
         klasor_hatasi = e;
     }
     if (yazildi) {
-        yeni = {dosya_kimligi(yol), sonraki, std::nullopt, {}, 0, durum.ilk_kayit_yeri};
+        // The places after the change move by what it wrote, their
+        // positions by the entry it put in or took away; the changed entry
+        // starts where it did, but a removed last entry has no place.
+        std::vector<KayitYeri> yerler;
+        for (KayitYeri y : durum.kayit_yerleri) {
+            if (y.sira > sira) {
+                y.yer = y.yer + konan.size() - kaldirilan.size();
+                if (silme) --y.sira;
+                if (ekleme) ++y.sira;
+            } else if (y.sira == sira && silme && sira == sonraki) {
+                continue;
+            }
+            yerler.push_back(y);
+        }
+        yeni = {dosya_kimligi(yol), sonraki, std::nullopt, {}, 0, std::move(yerler)};
         izleyen->yeri_not_et(yeni, yeni_yer);
     }
     if (klasor_hatasi) throw *klasor_hatasi;
@@ -412,7 +439,7 @@ Belge veritabanini_yukle(DosyaDurumu& durum) {
     }
     std::optional<DosyaKimligi> kimlik;
     Belge belge = dosyadan_oku(yol, kimlik);
-    durum = {kimlik, kayit_sayisi(belge), std::nullopt, {}, 0, std::nullopt};
+    durum = {kimlik, kayit_sayisi(belge), std::nullopt, {}, 0, {}};
     return belge;
 }
 
@@ -427,7 +454,7 @@ bool degistiyse_yeniden_oku(Belge& veriler, DosyaDurumu& durum) {
     if (!yeni_kayitlari_ekle(diskteki, veriler, durum.diskteki_kayit))
         throw VeritabaniHatasi(gosterilen_ad() + " içinde \"sorular\" dizisi yok.");
     veriler = std::move(diskteki);
-    durum = {kimlik, kayit, std::nullopt, {}, 0, std::nullopt};
+    durum = {kimlik, kayit, std::nullopt, {}, 0, {}};
     return true;
 }
 
@@ -499,8 +526,8 @@ Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum) {
                             aktar(eski, std::nullopt, tampon, bosalt);
                         },
                         [&](SonunuTutan& izleyen) {
-                            yeni = {dosya_kimligi(yol),  sorular->Size(), std::nullopt, {}, 0,
-                                    durum.ilk_kayit_yeri};
+                            yeni = {dosya_kimligi(yol), sorular->Size(), std::nullopt, {}, 0,
+                                    durum.kayit_yerleri};
                             izleyen.yeri_not_et(yeni, yeni_yer);
                         });
                 } else {

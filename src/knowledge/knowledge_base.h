@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "knowledge/document.h"
 #include "knowledge/file.h"
@@ -38,16 +39,20 @@ enum class Yazim {
 // The bytes around that place, as this run wrote them (the end of what comes
 // before it and everything after it), are kept too: a splice is made only
 // where they are still on disk, since an edit in place can keep the file's
-// size and times. Where the first entry starts is kept with that place, so
-// that a correction or a removal can find its entry in the file and copy
-// around it.
+// size and times. Where some entries start (the first, and about every
+// thousandth) is kept with that place, so that a correction or a removal can
+// find its entry in the file and copy around it.
+struct KayitYeri {
+    std::size_t sira;  // the entry's position in `sorular`
+    std::uint64_t yer;
+};
 struct DosyaDurumu {
     std::optional<DosyaKimligi> kimlik;
     std::size_t diskteki_kayit = 0;
     std::optional<std::uint64_t> ekleme_yeri;
     std::string ekleme_cevresi;
-    std::size_t cevre_oncesi = 0;  // bytes of ekleme_cevresi before ekleme_yeri
-    std::optional<std::uint64_t> ilk_kayit_yeri;
+    std::size_t cevre_oncesi = 0;          // bytes of ekleme_cevresi before ekleme_yeri
+    std::vector<KayitYeri> kayit_yerleri;  // in file order, the first entry's first
 };
 
 // The rewrite is in place, but its folder could not be flushed to disk, so a

@@ -414,6 +414,12 @@ std::vector<Benzeyen> AramaDizini::benzeyenler(std::string_view metin, std::size
     return sonuc;
 }
 
+std::optional<Benzeyen> AramaDizini::cevaplayan(std::string_view metin) const {
+    const std::optional<std::string_view> soru = yakin_sonuc_bul(metin, adaylar_);
+    if (!soru) return std::nullopt;
+    return Benzeyen{ilk_ayni(*soru), benzerlik_orani(*soru, metin)};
+}
+
 std::optional<std::size_t> AramaDizini::golgeleyen(std::size_t sira) const {
     const std::uint32_t ilk = ilk_ayni(adaylar_[sira]);
     if (ilk == sira) return std::nullopt;

@@ -77,6 +77,14 @@ class AramaDizini {
     // reaches benzerlik_esigi.
     std::vector<Benzeyen> benzeyenler(std::string_view metin, std::size_t en_cok) const;
 
+    // The first row of benzeyenler when its ratio reaches benzerlik_esigi,
+    // else none: the entry whose answer the chat window gives, found as the
+    // chat window finds it, for about the cost of its turn. The whole list
+    // costs several: with no cutoff, most stored questions have to be
+    // bounded by their longest common subsequence, where a turn's rising bar
+    // leaves out nearly all of them.
+    std::optional<Benzeyen> cevaplayan(std::string_view metin) const;
+
     // The earliest entry whose question equals that of entry `sira` exactly,
     // when it is not `sira` itself: an entry that can never answer, since
     // the chat window gives the earlier one's answer.

@@ -184,10 +184,12 @@ std::string_view metin_gorunumu(const Deger& d) { return {d.GetString(), d.GetSt
 // must not overflow the stack. `satir` empty means everything on one line.
 // `kok` stands `taban` levels deep. When `izlenen` is an array within `kok`,
 // `izlenen_sonu` is set to where the written form of its last element ends,
-// and `izlenen_basi` (when given) to where its first one starts.
+// and `izlenen_yerleri` (when given) gets where every oge_yeri_araligi-th one
+// starts.
 void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool ascii,
                std::size_t taban = 0, const Deger* izlenen = nullptr,
-               std::size_t* izlenen_sonu = nullptr, std::size_t* izlenen_basi = nullptr) {
+               std::size_t* izlenen_sonu = nullptr,
+               std::vector<std::uint64_t>* izlenen_yerleri = nullptr) {
     struct Kap {
         const Deger* deger;
         rapidjson::SizeType sira;
@@ -247,7 +249,8 @@ void deger_yaz(Cikti& cikti, const Deger& kok, std::string_view satir, bool asci
         }
         if (ust.sira > 0) cikti.ekle(satir.empty() ? ", " : ",");
         satir_ac(yigin.size());
-        if (ust.sira == 0 && izlenen_basi && ust.deger == izlenen) *izlenen_basi = cikti.boyut();
+        if (izlenen_yerleri && ust.sira % oge_yeri_araligi == 0 && ust.deger == izlenen)
+            izlenen_yerleri->push_back(cikti.boyut());
         const rapidjson::SizeType sira = ust.sira++;
         if (nesne) {
             const auto& uye = ust.deger->MemberBegin()[sira];
@@ -277,11 +280,11 @@ std::string yazili_bicim(const Deger& deger, std::string_view satir) {
 
 std::optional<std::size_t> yazili_bicimde_yaz(const Deger& deger, std::string_view satir,
                                               const Bosaltici& bosalt, const Deger* dizi,
-                                              std::size_t* ilk_oge) {
+                                              std::vector<std::uint64_t>* oge_yerleri) {
     Cikti cikti{bosalt, {}};
     cikti.tampon.reserve(1u << 21);
     std::size_t sonu = 0;
-    deger_yaz(cikti, deger, satir, true, 0, dizi, &sonu, ilk_oge);
+    deger_yaz(cikti, deger, satir, true, 0, dizi, &sonu, oge_yerleri);
     cikti.bitir();
     if (sonu == 0) return std::nullopt;
     return sonu;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "knowledge/document.h"
 #include "knowledge/file.h"
@@ -19,11 +21,13 @@ std::string yazili_bicim(const Deger& deger, std::string_view satir_sonu = yanit
 // The same, handed to `bosalt` in pieces of about a megabyte, so that a large
 // knowledge base is never held twice in memory. When `dizi` is a non-empty
 // array within `deger`, returns where its written form ends its last
-// element: where ogeleri_yaz's output goes to add elements; and sets
-// `ilk_oge`, when given, to where its first element starts.
+// element: where ogeleri_yaz's output goes to add elements; and puts in
+// `oge_yerleri`, when given, where its elements 0, oge_yeri_araligi,
+// 2 * oge_yeri_araligi ... start.
+inline constexpr std::size_t oge_yeri_araligi = 1024;
 std::optional<std::size_t> yazili_bicimde_yaz(const Deger& deger, std::string_view satir_sonu,
                                               const Bosaltici& bosalt, const Deger* dizi = nullptr,
-                                              std::size_t* ilk_oge = nullptr);
+                                              std::vector<std::uint64_t>* oge_yerleri = nullptr);
 
 // The written form of `oge`, an element standing `duzey` levels deep, as it
 // stands in the written form of the whole: without the comma, line break and
