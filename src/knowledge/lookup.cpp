@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include "knowledge/common_block.h"
 #include "knowledge/subsequence.h"
 #include "knowledge/utf8.h"
 
@@ -94,12 +96,12 @@ std::u32string karakterleri(const Sorgu& s) {
     return b;
 }
 
-// Scratch space for the block search, reused across candidates. boy[j + 1]
-// is the length of the common block ending at a[i] and b[j], valid only when
-// satir_no[j + 1] is the number of the row i that wrote it; numbering rows
-// across calls saves clearing the arrays.
+// Scratch space for the block search, reused across candidates.
 struct Eslestirici {
     const Sorgu& sorgu;
+    // boy[j + 1] is the length of the common block ending at a[i] and b[j],
+    // valid only when satir_no[j + 1] is the number of the row i that wrote
+    // it; numbering rows across calls saves clearing the arrays.
     std::vector<std::uint32_t> boy;
     std::vector<std::uint64_t> satir_no;
     std::uint64_t satir = 1;
@@ -108,17 +110,48 @@ struct Eslestirici {
     };
     std::vector<Parca> yigin;
     std::vector<Kimlik> a_kimlikleri;
+    // esler[i]: how often a[0, i) occur in b, counted with repeats; made
+    // for the candidate being scored once a part might need it.
+    std::vector<std::uint64_t> esler;
+    bool esler_hazir = false;
+    OrtakBlokArayici otomat;
 
     explicit Eslestirici(const Sorgu& s)
         : sorgu(s), boy(s.uzunluk + 1, 0), satir_no(s.uzunluk + 1, 0) {}
 
-    struct Blok {
-        std::uint32_t i, j, k;
-    };
+    using Blok = OrtakBlokArayici::Blok;
+
+    // The search by positions visits every pair of equal characters of the
+    // two parts, the automaton every character a few times over, with a hash
+    // probe each: about this many pairs cost what one character does there.
+    static constexpr std::uint64_t otomat_carpani = 24;
 
     // The longest common block of a[a_bas, a_son) and b[b_bas, b_son); of
-    // equal lengths the one starting first in a, then first in b.
+    // equal lengths the one starting first in a, then first in b. Whichever
+    // way costs less: on ordinary text few characters of a part recur in
+    // the other, on a repetitive one nearly every one does, thousands of
+    // times.
     Blok en_uzun_blok(const std::vector<Kimlik>& a, Parca p) {
+        const std::uint64_t a_boy = p.a_son - p.a_bas, b_boy = p.b_son - p.b_bas;
+        const std::uint64_t dogrusal = otomat_carpani * (a_boy + b_boy);
+        if (a_boy * b_boy <= dogrusal) return konumlarla(a, p);
+        if (!esler_hazir) {
+            esler.resize(a.size() + 1);
+            esler[0] = 0;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                esler[i + 1] = esler[i] + sorgu.sayilar[a[i]];
+            esler_hazir = true;
+        }
+        if (esler[p.a_son] - esler[p.a_bas] <= dogrusal) return konumlarla(a, p);
+        const std::span<const Kimlik> a_parca(a.data() + p.a_bas, a_boy);
+        const std::span<const Kimlik> b_parca(sorgu.kimlikler.data() + p.b_bas, b_boy);
+        const Blok blok = otomat.en_uzun(a_parca, b_parca);
+        return {p.a_bas + blok.i, p.b_bas + blok.j, blok.k};
+    }
+
+    // By the positions in b of each character of a, row by row of the
+    // table of common block lengths.
+    Blok konumlarla(const std::vector<Kimlik>& a, Parca p) {
         Blok en_iyi{p.a_bas, p.b_bas, 0};
         std::uint64_t en_iyi_satir = 0;
         ++satir;  // rows of an earlier call must not count as the previous row
@@ -154,6 +187,7 @@ struct Eslestirici {
     // long text can nest thousands of levels deep).
     std::uint32_t eslesen_uzunluk(const std::vector<Kimlik>& a) {
         std::uint32_t toplam = 0;
+        esler_hazir = false;
         yigin.clear();
         yigin.push_back({0, static_cast<std::uint32_t>(a.size()), 0,
                          static_cast<std::uint32_t>(sorgu.uzunluk)});
