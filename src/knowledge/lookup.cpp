@@ -124,7 +124,7 @@ struct Eslestirici {
     // The search by positions visits every pair of equal characters of the
     // two parts, the automaton every character a few times over, with a hash
     // probe each: about this many pairs cost what one character does there.
-    static constexpr std::uint64_t otomat_carpani = 24;
+    static constexpr std::uint64_t otomat_carpani = 8;
 
     // The longest common block of a[a_bas, a_son) and b[b_bas, b_son); of
     // equal lengths the one starting first in a, then first in b. Whichever
