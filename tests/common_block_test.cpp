@@ -60,8 +60,13 @@ Harfler tekrarli(std::mt19937& u, std::size_t uzunluk, std::uint32_t donem) {
     return x;
 }
 
+// With no bound on the length, and with the longest block's own length as
+// the bound (as the lookup gives it for parts), where the search may stop
+// at the first block that long.
 void duz_aramayla_ayni(OrtakBlokArayici& arayici, const Harfler& a, const Harfler& b) {
-    ASSERT_EQ(arayici.en_uzun(a, b), duz_en_uzun(a, b)) << "a=" << yaz(a) << " b=" << yaz(b);
+    const Blok beklenen = duz_en_uzun(a, b);
+    ASSERT_EQ(arayici.en_uzun(a, b), beklenen) << "a=" << yaz(a) << " b=" << yaz(b);
+    ASSERT_EQ(arayici.en_uzun(a, b, beklenen.k), beklenen) << "a=" << yaz(a) << " b=" << yaz(b);
 }
 
 TEST(OrtakBlok, GivesHandWorkedBlocks) {

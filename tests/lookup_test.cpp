@@ -76,6 +76,41 @@ TEST(BenzerlikOrani, LongTextsStayExact) {
     }
 }
 
+// Texts that share their characters in order and little else: each block
+// found is a character or two at the start of what is left, hundreds of
+// them one after another, with ties whenever a character recurs.
+TEST(BenzerlikOrani, BlocksPeeledOneByOneStayExact) {
+    const auto cince = [](std::size_t i) {
+        const char32_t kod = 0x4E00 + static_cast<char32_t>(i);
+        return std::string{static_cast<char>(0xE0 | (kod >> 12)),
+                           static_cast<char>(0x80 | ((kod >> 6) & 0x3F)),
+                           static_cast<char>(0x80 | (kod & 0x3F))};
+    };
+    struct Durum {
+        const char* ad;
+        std::size_t farkli;  // distinct characters of a, taken in turn
+        std::size_t adim;    // characters of a between two put into b
+        const char* araya;   // what b has between them
+    };
+    const Durum durumlar[] = {
+        {"every character apart", 400, 1, "x"},
+        {"pairs apart", 400, 2, "x"},
+        {"a few characters recurring", 3, 1, "x"},
+        {"two between each", 400, 1, "xy"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        std::string a, b = d.araya;
+        for (std::size_t i = 0; i < 300; ++i) {
+            a += cince(i % d.farkli);
+            b += cince(i % d.farkli);
+            if (i % d.adim == d.adim - 1) b += d.araya;
+        }
+        EXPECT_EQ(benzerlik_orani(a, b), duz_oran(a, b));
+        EXPECT_EQ(benzerlik_orani(b, a), duz_oran(b, a));
+    }
+}
+
 // --- The search ---
 
 TEST(YakinSonuclariGetir, MatchesPlainReferenceOnRandomLists) {

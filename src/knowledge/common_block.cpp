@@ -79,14 +79,16 @@ void OrtakBlokArayici::kur(std::span<const Harf> x) {
     for (std::uint32_t konum = 0; konum < x.size(); ++konum) uzat(x[konum], konum);
 }
 
-OrtakBlokArayici::Blok OrtakBlokArayici::en_uzun(std::span<const Harf> a, std::span<const Harf> b) {
+OrtakBlokArayici::Blok OrtakBlokArayici::en_uzun(std::span<const Harf> a, std::span<const Harf> b,
+                                                 std::uint32_t en_cok) {
     if (a.empty() || b.empty()) return {0, 0, 0};
     // The automaton of the shorter text x, the other one y walked along it:
     // at each position of y, the longest block of y ending there that occurs
     // in x, and where in x it first ends. Every common block of the greatest
     // length ends at some such position, and the first occurrence in x is
     // its earliest start there, so the least pair of starts in a and b among
-    // those positions is the one the tie rule picks.
+    // those positions is the one the tie rule picks. Walking a, the first
+    // block as long as `en_cok` is that one.
     const bool a_kurulu = a.size() <= b.size();
     const std::span<const Harf> x = a_kurulu ? a : b, y = a_kurulu ? b : a;
     kur(x);
@@ -109,6 +111,7 @@ OrtakBlokArayici::Blok OrtakBlokArayici::en_uzun(std::span<const Harf> a, std::s
         const Blok aday = a_kurulu ? Blok{x_bas, y_bas, uzunluk} : Blok{y_bas, x_bas, uzunluk};
         if (uzunluk > en_iyi.k || std::tie(aday.i, aday.j) < std::tie(en_iyi.i, en_iyi.j))
             en_iyi = aday;
+        if (!a_kurulu && uzunluk == en_cok) break;
     }
     return en_iyi;
 }

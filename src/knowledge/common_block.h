@@ -29,8 +29,11 @@ class OrtakBlokArayici {
     // The longest common block of a and b; of equal lengths the one starting
     // first in a, and of those the one starting first in b (the measure's
     // tie rule, on which the blocks found after it depend). {0, 0, 0} when
-    // there is none.
-    Blok en_uzun(std::span<const Harf> a, std::span<const Harf> b);
+    // there is none. `en_cok`: a length no common block exceeds (the block
+    // around the parts, when they are parts), so that the search can stop
+    // at the first block that long.
+    Blok en_uzun(std::span<const Harf> a, std::span<const Harf> b,
+                 std::uint32_t en_cok = 0xFFFFFFFF);
 
   private:
     static constexpr std::uint32_t yok = 0xFFFFFFFF;

@@ -105,8 +105,10 @@ struct Eslestirici {
     std::vector<std::uint32_t> boy;
     std::vector<std::uint64_t> satir_no;
     std::uint64_t satir = 1;
+    // The parts of a and b still to match, and the length of the block
+    // found around them, which no block within them exceeds.
     struct Parca {
-        std::uint32_t a_bas, a_son, b_bas, b_son;
+        std::uint32_t a_bas, a_son, b_bas, b_son, en_cok;
     };
     std::vector<Parca> yigin;
     std::vector<Kimlik> a_kimlikleri;
@@ -145,12 +147,16 @@ struct Eslestirici {
         if (esler[p.a_son] - esler[p.a_bas] <= dogrusal) return konumlarla(a, p);
         const std::span<const Kimlik> a_parca(a.data() + p.a_bas, a_boy);
         const std::span<const Kimlik> b_parca(sorgu.kimlikler.data() + p.b_bas, b_boy);
-        const Blok blok = otomat.en_uzun(a_parca, b_parca);
+        const Blok blok = otomat.en_uzun(a_parca, b_parca, p.en_cok);
         return {p.a_bas + blok.i, p.b_bas + blok.j, blok.k};
     }
 
     // By the positions in b of each character of a, row by row of the
-    // table of common block lengths.
+    // table of common block lengths. A row that holds a block as long as
+    // p.en_cok ends the search: no later row can beat it, and where blocks
+    // of one character are peeled off a part one at a time (texts sharing
+    // their characters in order but little else), each search stops at
+    // the part's first row instead of reading the whole part again.
     Blok konumlarla(const std::vector<Kimlik>& a, Parca p) {
         Blok en_iyi{p.a_bas, p.b_bas, 0};
         std::uint64_t en_iyi_satir = 0;
@@ -175,6 +181,7 @@ struct Eslestirici {
                     en_iyi_satir = bu_satir;
                 }
             }
+            if (en_iyi.k == p.en_cok) break;
         }
         return en_iyi;
     }
@@ -189,8 +196,9 @@ struct Eslestirici {
         std::uint32_t toplam = 0;
         esler_hazir = false;
         yigin.clear();
-        yigin.push_back({0, static_cast<std::uint32_t>(a.size()), 0,
-                         static_cast<std::uint32_t>(sorgu.uzunluk)});
+        const auto a_son = static_cast<std::uint32_t>(a.size());
+        const auto b_son = static_cast<std::uint32_t>(sorgu.uzunluk);
+        yigin.push_back({0, a_son, 0, b_son, std::min(a_son, b_son)});
         while (!yigin.empty()) {
             const Parca p = yigin.back();
             yigin.pop_back();
@@ -198,9 +206,9 @@ struct Eslestirici {
             if (blok.k == 0) continue;
             toplam += blok.k;
             if (p.a_bas < blok.i && p.b_bas < blok.j)
-                yigin.push_back({p.a_bas, blok.i, p.b_bas, blok.j});
+                yigin.push_back({p.a_bas, blok.i, p.b_bas, blok.j, blok.k});
             if (blok.i + blok.k < p.a_son && blok.j + blok.k < p.b_son)
-                yigin.push_back({blok.i + blok.k, p.a_son, blok.j + blok.k, p.b_son});
+                yigin.push_back({blok.i + blok.k, p.a_son, blok.j + blok.k, p.b_son, blok.k});
         }
         return toplam;
     }
