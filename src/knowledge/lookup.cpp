@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -145,6 +146,15 @@ struct Eslestirici {
             esler_hazir = true;
         }
         if (esler[p.a_son] - esler[p.a_bas] <= dogrusal) return konumlarla(a, p);
+        // Too many pairs for the whole part; but a part beside a block often
+        // starts with one as long, and the rows up to it may be few. Tried
+        // for a quarter of what the automaton costs, which is then all that
+        // is lost when they are not; not on the whole texts, whose bound is
+        // only the shorter length.
+        const bool butun =
+            p.a_bas == 0 && p.b_bas == 0 && p.a_son == a.size() && p.b_son == sorgu.uzunluk;
+        if (!butun)
+            if (const auto blok = konumlarla(a, p, dogrusal / 4)) return *blok;
         const std::span<const Kimlik> a_parca(a.data() + p.a_bas, a_boy);
         const std::span<const Kimlik> b_parca(sorgu.kimlikler.data() + p.b_bas, b_boy);
         const Blok blok = otomat.en_uzun(a_parca, b_parca, p.en_cok);
@@ -156,8 +166,12 @@ struct Eslestirici {
     // p.en_cok ends the search: no later row can beat it, and where blocks
     // of one character are peeled off a part one at a time (texts sharing
     // their characters in order but little else), each search stops at
-    // the part's first row instead of reading the whole part again.
-    Blok konumlarla(const std::vector<Kimlik>& a, Parca p) {
+    // the part's first row instead of reading the whole part again. None
+    // when more than `en_cok_cift` pairs of equal characters have been
+    // visited by the end of a row, and the search is not over.
+    std::optional<Blok> konumlarla(const std::vector<Kimlik>& a, Parca p,
+                                   std::uint64_t en_cok_cift) {
+        std::uint64_t ciftler = 0;
         Blok en_iyi{p.a_bas, p.b_bas, 0};
         std::uint64_t en_iyi_satir = 0;
         ++satir;  // rows of an earlier call must not count as the previous row
@@ -169,6 +183,7 @@ struct Eslestirici {
             const std::uint32_t* son = sorgu.konumlar.data() + sorgu.konum_basi[k + 1];
             bas = std::lower_bound(bas, son, p.b_bas);
             son = std::lower_bound(bas, son, p.b_son);
+            ciftler += static_cast<std::uint64_t>(son - bas);
             // From the right: boy[j] is read (the previous row's value) before
             // boy[j] itself is written for position j - 1 of this row.
             for (const std::uint32_t* q = son; q != bas;) {
@@ -182,8 +197,12 @@ struct Eslestirici {
                 }
             }
             if (en_iyi.k == p.en_cok) break;
+            if (ciftler > en_cok_cift) return std::nullopt;
         }
         return en_iyi;
+    }
+    Blok konumlarla(const std::vector<Kimlik>& a, Parca p) {
+        return *konumlarla(a, p, std::numeric_limits<std::uint64_t>::max());
     }
 
     // The ratio of candidate `a` against b, as the measure defines it.
