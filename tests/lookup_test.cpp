@@ -77,8 +77,8 @@ TEST(BenzerlikOrani, LongTextsStayExact) {
 }
 
 // Texts that share their characters in order and little else: each block
-// found is a character or two at the start of what is left, hundreds of
-// them one after another, with ties whenever a character recurs.
+// found is a few characters at the start of what is left, hundreds of them
+// one after another, with ties whenever a character recurs.
 TEST(BenzerlikOrani, BlocksPeeledOneByOneStayExact) {
     const auto cince = [](std::size_t i) {
         const char32_t kod = 0x4E00 + static_cast<char32_t>(i);
@@ -97,6 +97,8 @@ TEST(BenzerlikOrani, BlocksPeeledOneByOneStayExact) {
         {"pairs apart", 400, 2, "x"},
         {"a few characters recurring", 3, 1, "x"},
         {"two between each", 400, 1, "xy"},
+        {"runs of one letter cut by a space", 1, 3, " "},
+        {"runs of two letters cut by a space", 2, 5, " "},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -147,14 +146,14 @@ struct Eslestirici {
         }
         if (esler[p.a_son] - esler[p.a_bas] <= dogrusal) return konumlarla(a, p);
         // Too many pairs for the whole part; but a part beside a block often
-        // starts with one as long, and the rows up to it may be few. Tried
-        // for a quarter of what the automaton costs, which is then all that
-        // is lost when they are not; not on the whole texts, whose bound is
+        // starts with one as long, found directly at little cost. Tried for
+        // a quarter of what the automaton costs, which is then all that is
+        // lost when it is not there; not on the whole texts, whose bound is
         // only the shorter length.
         const bool butun =
             p.a_bas == 0 && p.b_bas == 0 && p.a_son == a.size() && p.b_son == sorgu.uzunluk;
         if (!butun)
-            if (const auto blok = konumlarla(a, p, dogrusal / 4)) return *blok;
+            if (const auto blok = dogrudan(a, p, dogrusal / 4)) return *blok;
         const std::span<const Kimlik> a_parca(a.data() + p.a_bas, a_boy);
         const std::span<const Kimlik> b_parca(sorgu.kimlikler.data() + p.b_bas, b_boy);
         const Blok blok = otomat.en_uzun(a_parca, b_parca, p.en_cok);
@@ -166,12 +165,8 @@ struct Eslestirici {
     // p.en_cok ends the search: no later row can beat it, and where blocks
     // of one character are peeled off a part one at a time (texts sharing
     // their characters in order but little else), each search stops at
-    // the part's first row instead of reading the whole part again. None
-    // when more than `en_cok_cift` pairs of equal characters have been
-    // visited by the end of a row, and the search is not over.
-    std::optional<Blok> konumlarla(const std::vector<Kimlik>& a, Parca p,
-                                   std::uint64_t en_cok_cift) {
-        std::uint64_t ciftler = 0;
+    // the part's first row instead of reading the whole part again.
+    Blok konumlarla(const std::vector<Kimlik>& a, Parca p) {
         Blok en_iyi{p.a_bas, p.b_bas, 0};
         std::uint64_t en_iyi_satir = 0;
         ++satir;  // rows of an earlier call must not count as the previous row
@@ -183,7 +178,6 @@ struct Eslestirici {
             const std::uint32_t* son = sorgu.konumlar.data() + sorgu.konum_basi[k + 1];
             bas = std::lower_bound(bas, son, p.b_bas);
             son = std::lower_bound(bas, son, p.b_son);
-            ciftler += static_cast<std::uint64_t>(son - bas);
             // From the right: boy[j] is read (the previous row's value) before
             // boy[j] itself is written for position j - 1 of this row.
             for (const std::uint32_t* q = son; q != bas;) {
@@ -197,12 +191,35 @@ struct Eslestirici {
                 }
             }
             if (en_iyi.k == p.en_cok) break;
-            if (ciftler > en_cok_cift) return std::nullopt;
         }
         return en_iyi;
     }
-    Blok konumlarla(const std::vector<Kimlik>& a, Parca p) {
-        return *konumlarla(a, p, std::numeric_limits<std::uint64_t>::max());
+
+    // A block as long as p.en_cok, looked for directly: each start in a in
+    // turn, and for each the positions in b of its character in turn, each
+    // compared until it differs. The first that matches p.en_cok characters
+    // is the block the search would find, since none is longer; none when
+    // `butce` characters are compared without one.
+    std::optional<Blok> dogrudan(const std::vector<Kimlik>& a, Parca p, std::uint64_t butce) {
+        const std::uint32_t k = p.en_cok;
+        if (k == 0 || p.a_son - p.a_bas < k || p.b_son - p.b_bas < k) return std::nullopt;
+        const Kimlik* b = sorgu.kimlikler.data();
+        std::uint64_t harcanan = 0;
+        for (std::uint32_t i = p.a_bas; i + k <= p.a_son && harcanan <= butce; ++i) {
+            ++harcanan;
+            const Kimlik c = a[i];
+            if (c == 0) continue;
+            const std::uint32_t* son = sorgu.konumlar.data() + sorgu.konum_basi[c + 1];
+            const std::uint32_t* q =
+                std::lower_bound(sorgu.konumlar.data() + sorgu.konum_basi[c], son, p.b_bas);
+            for (; q != son && *q + k <= p.b_son && harcanan <= butce; ++q) {
+                std::uint32_t n = 1;
+                while (n < k && a[i + n] == b[*q + n]) ++n;
+                if (n == k) return Blok{i, *q, k};
+                harcanan += n;
+            }
+        }
+        return std::nullopt;
     }
 
     // The ratio of candidate `a` against b, as the measure defines it.
