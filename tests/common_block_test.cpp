@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +124,24 @@ TEST(OrtakBlok, MatchesPlainSearchOnRepetitiveTexts) {
             duz_aramayla_ayni(arayici, a, b);
             // And the sides swapped: the automaton is made of the shorter one.
             duz_aramayla_ayni(arayici, b, a);
+        }
+    }
+}
+
+TEST(OrtakBlok, KnowsWhichTextsOccur) {
+    std::mt19937 u(7);
+    OrtakBlokArayici arayici;
+    for (const std::uint32_t donem : {1u, 2u, 3u}) {
+        SCOPED_TRACE("runs of period " + std::to_string(donem));
+        for (int n = 0; n < 100; ++n) {
+            const Harfler x = tekrarli(u, u() % 60, donem);
+            arayici.kur(x);
+            for (int k = 0; k < 10; ++k) {
+                const Harfler p = tekrarli(u, u() % 8, donem);
+                const bool var =
+                    p.empty() || std::search(x.begin(), x.end(), p.begin(), p.end()) != x.end();
+                ASSERT_EQ(arayici.icerir(p), var) << "x=" << yaz(x) << " p=" << yaz(p);
+            }
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "knowledge/utf8.h"
@@ -108,6 +110,23 @@ TEST(BenzerlikOrani, BlocksPeeledOneByOneStayExact) {
             b += cince(i % d.farkli);
             if (i % d.adim == d.adim - 1) b += d.araya;
         }
+        EXPECT_EQ(benzerlik_orani(a, b), duz_oran(a, b));
+        EXPECT_EQ(benzerlik_orani(b, a), duz_oran(b, a));
+    }
+    // Periodic texts whose parts start with a block the other text never
+    // holds, so that the block as long as the one beside them starts later.
+    const auto tekrar = [](std::string_view donem) {
+        std::string m;
+        while (m.size() < 600) m += donem;
+        return m;
+    };
+    const std::pair<std::string, std::string> ciftler[] = {
+        {tekrar("ab"), tekrar("aab")},
+        {tekrar("aaaab"), tekrar("abbbb")},
+        {tekrar("abc"), tekrar("acb")},
+    };
+    for (const auto& [a, b] : ciftler) {
+        SCOPED_TRACE(a.substr(0, 10) + "… / " + b.substr(0, 10) + "…");
         EXPECT_EQ(benzerlik_orani(a, b), duz_oran(a, b));
         EXPECT_EQ(benzerlik_orani(b, a), duz_oran(b, a));
     }

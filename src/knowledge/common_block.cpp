@@ -79,6 +79,16 @@ void OrtakBlokArayici::kur(std::span<const Harf> x) {
     for (std::uint32_t konum = 0; konum < x.size(); ++konum) uzat(x[konum], konum);
 }
 
+bool OrtakBlokArayici::icerir(std::span<const Harf> p) const {
+    std::uint32_t durum = 0;
+    for (const Harf c : p) {
+        const std::uint32_t k = kenar_bul(durum, c);
+        if (k == yok) return false;
+        durum = kenarlar_[k].hedef;
+    }
+    return true;
+}
+
 OrtakBlokArayici::Blok OrtakBlokArayici::en_uzun(std::span<const Harf> a, std::span<const Harf> b,
                                                  std::uint32_t en_cok) {
     if (a.empty() || b.empty()) return {0, 0, 0};

@@ -35,6 +35,11 @@ class OrtakBlokArayici {
     Blok en_uzun(std::span<const Harf> a, std::span<const Harf> b,
                  std::uint32_t en_cok = 0xFFFFFFFF);
 
+    // The automaton of x alone, for icerir: until en_uzun is called again.
+    void kur(std::span<const Harf> x);
+    // Whether p occurs in that x, in |p| steps.
+    bool icerir(std::span<const Harf> p) const;
+
   private:
     static constexpr std::uint32_t yok = 0xFFFFFFFF;
 
@@ -48,7 +53,6 @@ class OrtakBlokArayici {
         std::uint32_t durum, harf, hedef, sonraki;
     };
 
-    void kur(std::span<const Harf> x);
     void uzat(Harf c, std::uint32_t konum);
     std::uint32_t yeni_durum(std::uint32_t uzunluk, std::uint32_t baglanti, std::uint32_t ilk_son);
     std::uint32_t yuva(std::uint32_t durum, Harf c) const;

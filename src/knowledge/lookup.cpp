@@ -117,6 +117,10 @@ struct Eslestirici {
     std::vector<std::uint64_t> esler;
     bool esler_hazir = false;
     OrtakBlokArayici otomat;
+    // The automaton of the whole of b, made for the first part that needs
+    // it: which blocks occur in b at all.
+    OrtakBlokArayici b_otomati;
+    bool b_otomati_hazir = false;
 
     explicit Eslestirici(const Sorgu& s)
         : sorgu(s), boy(s.uzunluk + 1, 0), satir_no(s.uzunluk + 1, 0) {}
@@ -196,10 +200,11 @@ struct Eslestirici {
     }
 
     // A block as long as p.en_cok, looked for directly: each start in a in
-    // turn, and for each the positions in b of its character in turn, each
-    // compared until it differs. The first that matches p.en_cok characters
-    // is the block the search would find, since none is longer; none when
-    // `butce` characters are compared without one.
+    // turn whose block occurs in b at all, and for each the positions in b
+    // of its character in turn, each compared until it differs. The first
+    // that matches p.en_cok characters is the block the search would find,
+    // since none is longer; none when `butce` characters are compared
+    // without one.
     std::optional<Blok> dogrudan(const std::vector<Kimlik>& a, Parca p, std::uint64_t butce) {
         const std::uint32_t k = p.en_cok;
         if (k == 0 || p.a_son - p.a_bas < k || p.b_son - p.b_bas < k) return std::nullopt;
@@ -209,6 +214,12 @@ struct Eslestirici {
             ++harcanan;
             const Kimlik c = a[i];
             if (c == 0) continue;
+            if (!b_otomati_hazir) {
+                b_otomati.kur(sorgu.kimlikler);
+                b_otomati_hazir = true;
+            }
+            harcanan += k;
+            if (!b_otomati.icerir({a.data() + i, k})) continue;
             const std::uint32_t* son = sorgu.konumlar.data() + sorgu.konum_basi[c + 1];
             const std::uint32_t* q =
                 std::lower_bound(sorgu.konumlar.data() + sorgu.konum_basi[c], son, p.b_bas);
