@@ -200,7 +200,7 @@ struct Eslestirici {
     }
 
     // A block as long as p.en_cok, looked for directly: each start in a in
-    // turn whose block occurs in b at all, and for each the positions in b
+    // turn whose block occurs in b at all (for a long candidate), and for each the positions in b
     // of its character in turn, each compared until it differs. The first
     // that matches p.en_cok characters is the block the search would find,
     // since none is longer; none when `butce` characters are compared
@@ -209,17 +209,23 @@ struct Eslestirici {
         const std::uint32_t k = p.en_cok;
         if (k == 0 || p.a_son - p.a_bas < k || p.b_son - p.b_bas < k) return std::nullopt;
         const Kimlik* b = sorgu.kimlikler.data();
+        // The automaton of b costs |b| steps, once per search: worth it for
+        // a candidate not much shorter than b, whose parts can hold many
+        // starts; a short one has few, which the budget bounds anyway.
+        const bool suzgecli = std::uint64_t{8} * a.size() >= sorgu.uzunluk;
         std::uint64_t harcanan = 0;
         for (std::uint32_t i = p.a_bas; i + k <= p.a_son && harcanan <= butce; ++i) {
             ++harcanan;
             const Kimlik c = a[i];
             if (c == 0) continue;
-            if (!b_otomati_hazir) {
-                b_otomati.kur(sorgu.kimlikler);
-                b_otomati_hazir = true;
+            if (suzgecli) {
+                if (!b_otomati_hazir) {
+                    b_otomati.kur(sorgu.kimlikler);
+                    b_otomati_hazir = true;
+                }
+                harcanan += k;
+                if (!b_otomati.icerir({a.data() + i, k})) continue;
             }
-            harcanan += k;
-            if (!b_otomati.icerir({a.data() + i, k})) continue;
             const std::uint32_t* son = sorgu.konumlar.data() + sorgu.konum_basi[c + 1];
             const std::uint32_t* q =
                 std::lower_bound(sorgu.konumlar.data() + sorgu.konum_basi[c], son, p.b_bas);
