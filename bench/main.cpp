@@ -639,6 +639,105 @@ void arama_tablosu(std::size_t n, const std::map<std::string, double>& s) {
           bicimle("%.2f×", (belge_mb + dizin_mb) * 1e6 / d("dosya")), "≤ 2×");
 }
 
+// Long, repetitive questions, the kind pasted from a document, each against
+// 2,000 ordinary stored questions and one long stored text it is close to:
+// a letter repeated (against the same letter one fewer times and another
+// letter), a word salad with 20 letters changed, and runs of "ab" with one
+// letter put in. The plain reference takes |a| * |b| steps per block, so it
+// is timed on the smallest pair only. Prints key=value lines.
+int patolojik() {
+    struct Durum {
+        std::string ad, soru, kayitli;
+    };
+    std::vector<Durum> durumlar;
+    for (const std::size_t n : {20000u, 50000u, 100000u})
+        durumlar.push_back(
+            {"harf_" + std::to_string(n), std::string(n, 'a'), std::string(n - 1, 'a') + 'b'});
+    {
+        ornek::Rastgele r(22);
+        std::string salata = ornek::uzun_soru(22, 100000);
+        const std::string kayitli = salata;
+        for (int degisen = 0; degisen < 20;) {
+            char& c = salata[r.sayi(salata.size())];
+            if (c < 'a' || c > 'z') continue;
+            c = static_cast<char>('a' + (c - 'a' + 1 + r.sayi(25)) % 26);
+            ++degisen;
+        }
+        durumlar.push_back({"salata_100000", salata, kayitli});
+    }
+    {
+        std::string ab;
+        for (int k = 0; k < 30000; ++k) ab += "ab";
+        durumlar.push_back({"ab_60000", ab.substr(0, 30000) + 'a' + ab.substr(30000), ab});
+    }
+
+    std::vector<std::string> metinler;
+    for (std::size_t i = 0; i < 2000; ++i) metinler.push_back(ornek::soru(i));
+    std::size_t farkli = 0;
+    for (const Durum& d : durumlar) {
+        metinler.push_back(d.kayitli);
+        const std::vector<std::string_view> gorunumler(metinler.begin(), metinler.end());
+        const AdayListesi adaylar(gorunumler);
+        std::vector<double> sureler;
+        std::optional<std::string_view> bulunan;
+        for (int k = 0; k < 3; ++k) {
+            const auto bas = Saat::now();
+            bulunan = yakin_sonuc_bul(d.soru, adaylar);
+            sureler.push_back(saniye_gecti(bas));
+        }
+        const auto bas = Saat::now();
+        const auto beklenen = duz(d.soru, adaylar);
+        const double duz_sure = saniye_gecti(bas);
+        if (bulunan != beklenen || bulunan != std::string_view(metinler.back())) {
+            ++farkli;
+            std::cerr << "FARKLI: " << d.ad << "\n";
+        }
+        std::cout << d.ad << "=" << ortanca(sureler) << "\n"
+                  << "tarama_" << d.ad << "=" << duz_sure << "\n";
+        metinler.pop_back();
+    }
+    // The letter pairs' ratio is known: every letter of the shorter run matches.
+    for (const Durum& d : durumlar) {
+        if (d.ad.rfind("harf_", 0) != 0) continue;
+        const std::size_t n = d.soru.size();
+        if (benzerlik_orani(d.kayitli, d.soru) !=
+            2.0 * static_cast<double>(n - 1) / static_cast<double>(2 * n)) {
+            ++farkli;
+            std::cerr << "FARKLI: " << d.ad << " ratio\n";
+        }
+    }
+    const Durum& en_kucuk = durumlar.front();
+    const auto bas = Saat::now();
+    const double duz_deger = duz_oran(en_kucuk.kayitli, en_kucuk.soru);
+    std::cout << "referans=" << saniye_gecti(bas) << "\n";
+    if (duz_deger != benzerlik_orani(en_kucuk.kayitli, en_kucuk.soru)) {
+        ++farkli;
+        std::cerr << "FARKLI: the plain reference\n";
+    }
+    std::cout << "farkli=" << farkli << "\n";
+    return 0;
+}
+
+void patolojik_tablosu(const std::map<std::string, double>& s) {
+    std::cout << "\n## Pathological questions\n\n"
+              << "| question, against 2,000 ordinary and the stored text (median of 3) | measured "
+                 "| plain reference, 20,000 × `a` pair | ratio | plain scan in the same run | "
+                 "target |\n"
+              << "|---|---:|---:|---:|---:|---|\n";
+    const double referans = s.at("referans");
+    const auto yaz = [&](const char* ne, const std::string& ad) {
+        satir(ne, sure_yaz(s.at(ad)), sure_yaz(referans),
+              bicimle("%.0f×", referans / s.at(ad)) + " | " + sure_yaz(s.at("tarama_" + ad)),
+              "≤ 0.5 s");
+    };
+    yaz("20,000 × `a` against 19,999 × `a` + `b`", "harf_20000");
+    yaz("50,000 × `a` against 49,999 × `a` + `b`", "harf_50000");
+    yaz("100,000 × `a` against 99,999 × `a` + `b`", "harf_100000");
+    yaz("word salad of 100,000 characters, 20 letters changed, against its original",
+        "salata_100000");
+    yaz("60,000 characters of `ab` runs with one letter put in, against the runs", "ab_60000");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -657,6 +756,7 @@ int main(int argc, char** argv) {
         std::cout << ortanca(tabanlar) << "\n";
         return okunan_satir > 0 ? 0 : 1;
     }
+    if (argumanlar.size() == 1 && argumanlar[0] == "--patolojik") return patolojik();
     if (argumanlar.size() == 2 && argumanlar[0] == "--aktarma")
         return aktarma(std::stoul(argumanlar[1]));
     if (argumanlar.size() == 2 && argumanlar[0] == "--arama")
@@ -718,12 +818,15 @@ int main(int argc, char** argv) {
         hepsi_ayni = hepsi_ayni && sonuc["farkli"] == 0;
         sonuclar.emplace_back(n, std::move(sonuc));
     }
-    std::optional<std::map<std::string, double>> uzun_sonuc;
+    std::optional<std::map<std::string, double>> uzun_sonuc, patolojik_sonuc;
     if (uzunlar) {
         std::cerr << "yanitor_bench: long questions...\n";
         std::filesystem::create_directories(klasor);
         uzun_sonuc = calistir(program, "--uzun", klasor);
         hepsi_ayni = hepsi_ayni && uzun_sonuc->at("farkli") == 0;
+        std::cerr << "yanitor_bench: pathological questions...\n";
+        patolojik_sonuc = calistir(program, "--patolojik", klasor);
+        hepsi_ayni = hepsi_ayni && patolojik_sonuc->at("farkli") == 0;
     }
 
     std::cout << "## Turns, load, rewrite and memory\n";
@@ -742,6 +845,7 @@ int main(int argc, char** argv) {
             sure_yaz(s.at("uzun_10000")), sure_yaz(s.at("duz_uzun_10000")),
             bicimle("%.0f×", s.at("duz_uzun_10000") / s.at("uzun_10000")), "≤ 0.2 s");
     }
+    if (patolojik_sonuc) patolojik_tablosu(*patolojik_sonuc);
     if (arama_sonuc)
         arama_tablosu(*std::max_element(boyutlar.begin(), boyutlar.end()), *arama_sonuc);
     if (aktarma_sonuc)

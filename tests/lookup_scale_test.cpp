@@ -2,6 +2,7 @@
 // kind the benchmark times, against the plain scan: the ratio of every
 // candidate, nothing skipped. Whatever the search leaves out by its bounds
 // must not change a single result, for any kind of question a user asks.
+// Long texts of runs are checked against the plain reference itself.
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,49 @@ TEST(YakinSonuclariGetir, ManyDistinctCharactersMatchPlainScan) {
         soru.resize(soru.size() / 3 / 2 * 3);
         for (std::size_t n = r.sayi(40); n > 0; --n) harf(soru);
         duz_taramayla_ayni(soru, gorunumler, liste, {{1, benzerlik_esigi}, {3, 0.3}, {1, 0.0}});
+    }
+}
+
+// Long texts of runs, the kind pasted from a document: one letter or two in
+// turn, with a few letters changed, put in or taken out, so that the longest
+// block has thousands of equal rivals. Lengths the plain reference still
+// affords, long enough for the block search to take its way for such texts.
+TEST(YakinSonuclariGetir, LongRepetitiveTextsMatchPlainReference) {
+    ornek::Rastgele r(22);
+    static const char* const harfler[] = {"a", "b", "ş", "ı"};
+    const auto metin = [&](std::size_t uzunluk, std::size_t donem) {
+        std::vector<std::string> m;
+        for (std::size_t i = 0; i < uzunluk; ++i) m.push_back(harfler[i % donem]);
+        for (std::size_t n = r.sayi(5); n > 0; --n) {
+            const auto yer = static_cast<std::ptrdiff_t>(r.sayi(m.size()));
+            switch (r.sayi(3)) {
+                case 0:
+                    m[static_cast<std::size_t>(yer)] = harfler[r.sayi(std::size(harfler))];
+                    break;
+                case 1:
+                    m.insert(m.begin() + yer, harfler[r.sayi(std::size(harfler))]);
+                    break;
+                default:
+                    m.erase(m.begin() + yer);
+            }
+        }
+        std::string s;
+        for (const std::string& h : m) s += h;
+        return s;
+    };
+    std::vector<std::string> sorular;
+    for (std::size_t i = 0; i < 200; ++i) sorular.push_back(ornek::soru(i));
+    for (int k = 0; k < 12; ++k) sorular.push_back(metin(200 + r.sayi(800), 1 + k % 2));
+    const std::vector<std::string_view> gorunumler(sorular.begin(), sorular.end());
+    const AdayListesi liste(gorunumler);
+    for (int k = 0; k < 8; ++k) {
+        const std::string soru = metin(200 + r.sayi(800), 1 + k % 2);
+        const std::vector<double> oranlar = duz_oranlar(soru, gorunumler);
+        ASSERT_EQ(taranan_oranlar(soru, gorunumler), oranlar) << "soru=\"" << soru << "\"";
+        for (const auto& [en_cok, esik] : Secenekler{{1, benzerlik_esigi}, {3, 0.0}, {2, 0.9}})
+            ASSERT_EQ(yakin_sonuclari_getir(soru, liste, en_cok, esik),
+                      en_iyiler(gorunumler, oranlar, en_cok, esik))
+                << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "knowledge/utf8.h"
@@ -73,6 +75,60 @@ TEST(BenzerlikOrani, LongTextsStayExact) {
     for (int n = 0; n < 20; ++n) {
         const std::string a = rastgele_metin(uretec, 300), b = rastgele_metin(uretec, 300);
         ASSERT_EQ(benzerlik_orani(a, b), duz_oran(a, b)) << "a=\"" << a << "\" b=\"" << b << "\"";
+    }
+}
+
+// Texts that share their characters in order and little else: each block
+// found is a few characters at the start of what is left, hundreds of them
+// one after another, with ties whenever a character recurs.
+TEST(BenzerlikOrani, BlocksPeeledOneByOneStayExact) {
+    const auto cince = [](std::size_t i) {
+        const char32_t kod = 0x4E00 + static_cast<char32_t>(i);
+        return std::string{static_cast<char>(0xE0 | (kod >> 12)),
+                           static_cast<char>(0x80 | ((kod >> 6) & 0x3F)),
+                           static_cast<char>(0x80 | (kod & 0x3F))};
+    };
+    struct Durum {
+        const char* ad;
+        std::size_t farkli;  // distinct characters of a, taken in turn
+        std::size_t adim;    // characters of a between two put into b
+        const char* araya;   // what b has between them
+    };
+    const Durum durumlar[] = {
+        {"every character apart", 400, 1, "x"},
+        {"pairs apart", 400, 2, "x"},
+        {"a few characters recurring", 3, 1, "x"},
+        {"two between each", 400, 1, "xy"},
+        {"runs of one letter cut by a space", 1, 3, " "},
+        {"runs of two letters cut by a space", 2, 5, " "},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        std::string a, b = d.araya;
+        for (std::size_t i = 0; i < 300; ++i) {
+            a += cince(i % d.farkli);
+            b += cince(i % d.farkli);
+            if (i % d.adim == d.adim - 1) b += d.araya;
+        }
+        EXPECT_EQ(benzerlik_orani(a, b), duz_oran(a, b));
+        EXPECT_EQ(benzerlik_orani(b, a), duz_oran(b, a));
+    }
+    // Periodic texts whose parts start with a block the other text never
+    // holds, so that the block as long as the one beside them starts later.
+    const auto tekrar = [](std::string_view donem) {
+        std::string m;
+        while (m.size() < 600) m += donem;
+        return m;
+    };
+    const std::pair<std::string, std::string> ciftler[] = {
+        {tekrar("ab"), tekrar("aab")},
+        {tekrar("aaaab"), tekrar("abbbb")},
+        {tekrar("abc"), tekrar("acb")},
+    };
+    for (const auto& [a, b] : ciftler) {
+        SCOPED_TRACE(a.substr(0, 10) + "… / " + b.substr(0, 10) + "…");
+        EXPECT_EQ(benzerlik_orani(a, b), duz_oran(a, b));
+        EXPECT_EQ(benzerlik_orani(b, a), duz_oran(b, a));
     }
 }
 

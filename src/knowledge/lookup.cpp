@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include "knowledge/common_block.h"
 #include "knowledge/subsequence.h"
 #include "knowledge/utf8.h"
 
@@ -94,31 +96,81 @@ std::u32string karakterleri(const Sorgu& s) {
     return b;
 }
 
-// Scratch space for the block search, reused across candidates. boy[j + 1]
-// is the length of the common block ending at a[i] and b[j], valid only when
-// satir_no[j + 1] is the number of the row i that wrote it; numbering rows
-// across calls saves clearing the arrays.
+// Scratch space for the block search, reused across candidates.
 struct Eslestirici {
     const Sorgu& sorgu;
+    // boy[j + 1] is the length of the common block ending at a[i] and b[j],
+    // valid only when satir_no[j + 1] is the number of the row i that wrote
+    // it; numbering rows across calls saves clearing the arrays.
     std::vector<std::uint32_t> boy;
     std::vector<std::uint64_t> satir_no;
     std::uint64_t satir = 1;
+    // The parts of a and b still to match, and the length of the block
+    // found around them, which no block within them exceeds.
     struct Parca {
-        std::uint32_t a_bas, a_son, b_bas, b_son;
+        std::uint32_t a_bas, a_son, b_bas, b_son, en_cok;
     };
     std::vector<Parca> yigin;
     std::vector<Kimlik> a_kimlikleri;
+    // esler[i]: how often a[0, i) occur in b, counted with repeats; made
+    // for the candidate being scored once a part might need it.
+    std::vector<std::uint64_t> esler;
+    bool esler_hazir = false;
+    OrtakBlokArayici otomat;
+    // The automaton of the whole of b, made for the first part that needs
+    // it: which blocks occur in b at all.
+    OrtakBlokArayici b_otomati;
+    bool b_otomati_hazir = false;
 
     explicit Eslestirici(const Sorgu& s)
         : sorgu(s), boy(s.uzunluk + 1, 0), satir_no(s.uzunluk + 1, 0) {}
 
-    struct Blok {
-        std::uint32_t i, j, k;
-    };
+    using Blok = OrtakBlokArayici::Blok;
+
+    // The search by positions visits every pair of equal characters of the
+    // two parts, the automaton every character a few times over, with a hash
+    // probe each: about this many pairs cost what one character does there.
+    static constexpr std::uint64_t otomat_carpani = 8;
 
     // The longest common block of a[a_bas, a_son) and b[b_bas, b_son); of
-    // equal lengths the one starting first in a, then first in b.
+    // equal lengths the one starting first in a, then first in b. Whichever
+    // way costs less: on ordinary text few characters of a part recur in
+    // the other, on a repetitive one nearly every one does, thousands of
+    // times.
     Blok en_uzun_blok(const std::vector<Kimlik>& a, Parca p) {
+        const std::uint64_t a_boy = p.a_son - p.a_bas, b_boy = p.b_son - p.b_bas;
+        const std::uint64_t dogrusal = otomat_carpani * (a_boy + b_boy);
+        if (a_boy * b_boy <= dogrusal) return konumlarla(a, p);
+        if (!esler_hazir) {
+            esler.resize(a.size() + 1);
+            esler[0] = 0;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                esler[i + 1] = esler[i] + sorgu.sayilar[a[i]];
+            esler_hazir = true;
+        }
+        if (esler[p.a_son] - esler[p.a_bas] <= dogrusal) return konumlarla(a, p);
+        // Too many pairs for the whole part; but a part beside a block often
+        // starts with one as long, found directly at little cost. Tried for
+        // a quarter of what the automaton costs, which is then all that is
+        // lost when it is not there; not on the whole texts, whose bound is
+        // only the shorter length.
+        const bool butun =
+            p.a_bas == 0 && p.b_bas == 0 && p.a_son == a.size() && p.b_son == sorgu.uzunluk;
+        if (!butun)
+            if (const auto blok = dogrudan(a, p, dogrusal / 4)) return *blok;
+        const std::span<const Kimlik> a_parca(a.data() + p.a_bas, a_boy);
+        const std::span<const Kimlik> b_parca(sorgu.kimlikler.data() + p.b_bas, b_boy);
+        const Blok blok = otomat.en_uzun(a_parca, b_parca, p.en_cok);
+        return {p.a_bas + blok.i, p.b_bas + blok.j, blok.k};
+    }
+
+    // By the positions in b of each character of a, row by row of the
+    // table of common block lengths. A row that holds a block as long as
+    // p.en_cok ends the search: no later row can beat it, and where blocks
+    // of one character are peeled off a part one at a time (texts sharing
+    // their characters in order but little else), each search stops at
+    // the part's first row instead of reading the whole part again.
+    Blok konumlarla(const std::vector<Kimlik>& a, Parca p) {
         Blok en_iyi{p.a_bas, p.b_bas, 0};
         std::uint64_t en_iyi_satir = 0;
         ++satir;  // rows of an earlier call must not count as the previous row
@@ -142,8 +194,49 @@ struct Eslestirici {
                     en_iyi_satir = bu_satir;
                 }
             }
+            if (en_iyi.k == p.en_cok) break;
         }
         return en_iyi;
+    }
+
+    // A block as long as p.en_cok, looked for directly: each start in a in
+    // turn whose block occurs in b at all (for a long candidate), and for each the positions in b
+    // of its character in turn, each compared until it differs. The first
+    // that matches p.en_cok characters is the block the search would find,
+    // since none is longer; none when `butce` characters are compared
+    // without one.
+    std::optional<Blok> dogrudan(const std::vector<Kimlik>& a, Parca p, std::uint64_t butce) {
+        const std::uint32_t k = p.en_cok;
+        if (k == 0 || p.a_son - p.a_bas < k || p.b_son - p.b_bas < k) return std::nullopt;
+        const Kimlik* b = sorgu.kimlikler.data();
+        // The automaton of b costs |b| steps, once per search: worth it for
+        // a candidate not much shorter than b, whose parts can hold many
+        // starts; a short one has few, which the budget bounds anyway.
+        const bool suzgecli = std::uint64_t{8} * a.size() >= sorgu.uzunluk;
+        std::uint64_t harcanan = 0;
+        for (std::uint32_t i = p.a_bas; i + k <= p.a_son && harcanan <= butce; ++i) {
+            ++harcanan;
+            const Kimlik c = a[i];
+            if (c == 0) continue;
+            if (suzgecli) {
+                if (!b_otomati_hazir) {
+                    b_otomati.kur(sorgu.kimlikler);
+                    b_otomati_hazir = true;
+                }
+                harcanan += k;
+                if (!b_otomati.icerir({a.data() + i, k})) continue;
+            }
+            const std::uint32_t* son = sorgu.konumlar.data() + sorgu.konum_basi[c + 1];
+            const std::uint32_t* q =
+                std::lower_bound(sorgu.konumlar.data() + sorgu.konum_basi[c], son, p.b_bas);
+            for (; q != son && *q + k <= p.b_son && harcanan <= butce; ++q) {
+                std::uint32_t n = 1;
+                while (n < k && a[i + n] == b[*q + n]) ++n;
+                if (n == k) return Blok{i, *q, k};
+                harcanan += n;
+            }
+        }
+        return std::nullopt;
     }
 
     // The ratio of candidate `a` against b, as the measure defines it.
@@ -154,9 +247,11 @@ struct Eslestirici {
     // long text can nest thousands of levels deep).
     std::uint32_t eslesen_uzunluk(const std::vector<Kimlik>& a) {
         std::uint32_t toplam = 0;
+        esler_hazir = false;
         yigin.clear();
-        yigin.push_back({0, static_cast<std::uint32_t>(a.size()), 0,
-                         static_cast<std::uint32_t>(sorgu.uzunluk)});
+        const auto a_son = static_cast<std::uint32_t>(a.size());
+        const auto b_son = static_cast<std::uint32_t>(sorgu.uzunluk);
+        yigin.push_back({0, a_son, 0, b_son, std::min(a_son, b_son)});
         while (!yigin.empty()) {
             const Parca p = yigin.back();
             yigin.pop_back();
@@ -164,9 +259,9 @@ struct Eslestirici {
             if (blok.k == 0) continue;
             toplam += blok.k;
             if (p.a_bas < blok.i && p.b_bas < blok.j)
-                yigin.push_back({p.a_bas, blok.i, p.b_bas, blok.j});
+                yigin.push_back({p.a_bas, blok.i, p.b_bas, blok.j, blok.k});
             if (blok.i + blok.k < p.a_son && blok.j + blok.k < p.b_son)
-                yigin.push_back({blok.i + blok.k, p.a_son, blok.j + blok.k, p.b_son});
+                yigin.push_back({blok.i + blok.k, p.a_son, blok.j + blok.k, p.b_son, blok.k});
         }
         return toplam;
     }
