@@ -252,26 +252,43 @@ OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
     eslesme_.assign(std::size_t{satirlar} * kelime_, 0);
     for (std::size_t j = 0; j < b.size(); ++j)
         eslesme_[satir_nolari[j] * kelime_ + j / 64] |= std::uint64_t{1} << (j % 64);
-    for (unsigned ilk = 0; ilk < 0x100; ++ilk) {
-        std::uint16_t* sutun = cift_.data() + ilk;  // by the second byte, 256 apart
-        if (ilk >= 0xC0 && ilk < 0xE0) {
-            for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci)
-                sutun[ikinci << 8] = kucuk_satir[((ilk & 0x1F) << 6) | (ikinci & 0x3F)];
-        } else {
-            const std::uint16_t n = ilk < 0x80 ? kucuk_satir[ilk] : ilk < 0xC0 ? 0 : buyuk;
-            for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci) sutun[ikinci << 8] = n;
-        }
-    }
+    // Only the pairs of bytes that start a character b holds are given a
+    // row; every other pair keeps row 0, the empty one (a character of three
+    // or four bytes shares the row of b's long characters, which is empty too
+    // when b has none). A search builds these tables afresh, so their cost
+    // is that of what b holds, not of all 65,536 pairs.
+    const bool uzun_var = std::any_of(b.begin(), b.end(), [](char32_t k) { return k >= 0x800; });
+    const auto sutun_doldur = [&](unsigned ilk, std::uint16_t n) {
+        for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci) cift_[ilk | ikinci << 8] = n;
+    };
+    for (unsigned ilk = 0; ilk < 0x80; ++ilk)
+        if (kucuk_satir[ilk] != 0) sutun_doldur(ilk, kucuk_satir[ilk]);
+    if (uzun_var)
+        for (unsigned ilk = 0xE0; ilk < 0x100; ++ilk) sutun_doldur(ilk, buyuk);
+    // Two bytes: the lead's low five bits and the next byte's low six make
+    // the character, whatever the next byte's top two bits (and a lead of
+    // 0xC0 or 0xC1 one below U+0080).
+    for (unsigned kod = 0; kod < 0x800; ++kod)
+        if (kucuk_satir[kod] != 0)
+            for (unsigned ust = 0; ust < 0x100; ust += 0x40)
+                cift_[(0xC0 | kod >> 6) | (ust | (kod & 0x3F)) << 8] = kucuk_satir[kod];
     // With rows of one word or two, a table holds the rows themselves: one
     // load less at every step of the most common cases. It is indexed by the
     // byte and the low six bits of the next, all that a character of two
     // bytes carries in its second, so it stays small enough for the
-    // processor's cache.
+    // processor's cache. Only the places whose row is not empty are written.
     if (kelime_ >= 1 && kelime_ <= kisa_en_cok) {
         kisa_satirlar_.resize(0x4000 * kelime_);
-        for (std::size_t w = 0; w < 0x4000; ++w)
+        const auto kisa_doldur = [&](std::size_t w) {
             std::copy_n(eslesme_.data() + cift_[(w & 0xFF) | (0x80 | (w >> 8)) << 8] * kelime_,
                         kelime_, kisa_satirlar_.data() + w * kelime_);
+        };
+        for (unsigned ilk = 0; ilk < 0x100; ++ilk) {
+            if (ilk < 0x80 ? kucuk_satir[ilk] == 0 : ilk < 0xE0 || !uzun_var) continue;
+            for (std::size_t alt = 0; alt < 0x40; ++alt) kisa_doldur(ilk | alt << 8);
+        }
+        for (unsigned kod = 0; kod < 0x800; ++kod)
+            if (kucuk_satir[kod] != 0) kisa_doldur((0xC0 | kod >> 6) | (kod & 0x3F) << 8);
     }
 #if YANITOR_GENIS
     // Rows of three words or more; those of two are one number already.
