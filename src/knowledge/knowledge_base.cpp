@@ -194,11 +194,17 @@ void kilit_altinda(const std::filesystem::path& yol, const std::function<void()>
     kilit_altinda_yaz(yol, yaz);
 }
 
-bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
-                      const std::function<bool()>& degismedi, DosyaDurumu& yeni) {
+namespace {
+
+// Writes the file through atomik_yaz, keeping the end of what is written;
+// false when the file changed before the rename. A failed flush of the
+// folder comes after the rename, so `not_et` is told of the file as written
+// first, and the failure thrown after.
+bool izleyerek_yaz(const std::filesystem::path& yol,
+                   const std::function<void(const Bosaltici&)>& uret,
+                   const std::function<bool()>& degismedi,
+                   const std::function<void(const SonunuTutan&)>& not_et) {
     std::optional<SonunuTutan> izleyen;
-    std::optional<std::size_t> yer;
-    std::vector<std::uint64_t> yerler;
     std::optional<KlasorAktarilamadi> klasor_hatasi;
     bool yazildi = false;
     try {
@@ -206,24 +212,38 @@ bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
             yol,
             [&](const Bosaltici& bosalt) {
                 izleyen.emplace(bosalt);
-                yer = yazili_bicimde_yaz(yazilacak, satir_sonu, izleyen->bosaltici(),
-                                         sorular_dizisi(yazilacak), &yerler);
+                uret(izleyen->bosaltici());
             },
             degismedi);
     } catch (const KlasorAktarilamadi& e) {
-        // After the rename: the file is the new one all the same.
         yazildi = true;
         klasor_hatasi = e;
     }
-    if (yazildi) {
-        yeni = {dosya_kimligi(yol), kayit_sayisi(yazilacak), std::nullopt, {}, 0, {}};
-        if (yer)
-            for (std::size_t k = 0; k < yerler.size(); ++k)
-                yeni.kayit_yerleri.push_back({k * oge_yeri_araligi, yerler[k]});
-        izleyen->yeri_not_et(yeni, yer);
-    }
+    if (yazildi) not_et(*izleyen);
     if (klasor_hatasi) throw *klasor_hatasi;
     return yazildi;
+}
+
+}  // namespace
+
+bool butun_olarak_yaz(const std::filesystem::path& yol, const Belge& yazilacak,
+                      const std::function<bool()>& degismedi, DosyaDurumu& yeni) {
+    std::optional<std::size_t> yer;
+    std::vector<std::uint64_t> yerler;
+    return izleyerek_yaz(
+        yol,
+        [&](const Bosaltici& bosalt) {
+            yer = yazili_bicimde_yaz(yazilacak, satir_sonu, bosalt, sorular_dizisi(yazilacak),
+                                     &yerler);
+        },
+        degismedi,
+        [&](const SonunuTutan& izleyen) {
+            yeni = {dosya_kimligi(yol), kayit_sayisi(yazilacak), std::nullopt, {}, 0, {}};
+            if (yer)
+                for (std::size_t k = 0; k < yerler.size(); ++k)
+                    yeni.kayit_yerleri.push_back({k * oge_yeri_araligi, yerler[k]});
+            izleyen.yeri_not_et(yeni, yer);
+        });
 }
 
 namespace {
@@ -359,15 +379,10 @@ std::optional<bool> yerinde_yaz(const std::filesystem::path& yol, const DosyaDur
     }
     const std::uint64_t yeni_yer = *durum.ekleme_yeri + konan.size() - kaldirilan.size();
 
-    std::optional<SonunuTutan> izleyen;
-    std::optional<KlasorAktarilamadi> klasor_hatasi;
-    bool yazildi = false;
     try {
-        yazildi = atomik_yaz(
+        return izleyerek_yaz(
             yol,
-            [&](const Bosaltici& bosalt) {
-                izleyen.emplace(bosalt);
-                const Bosaltici& cikti = izleyen->bosaltici();
+            [&](const Bosaltici& cikti) {
                 OkunanDosya dosya(yol);
                 std::string tampon(std::size_t{1} << 20, '\0');
                 aktar(dosya, kes, tampon, cikti);
@@ -379,34 +394,29 @@ std::optional<bool> yerinde_yaz(const std::filesystem::path& yol, const DosyaDur
                 cikti(ardindan);
                 aktar(dosya, std::nullopt, tampon, cikti);
             },
-            degismedi);
+            degismedi,
+            [&](const SonunuTutan& izleyen) {
+                // The places after the change move by what it wrote, their
+                // positions by the entry it put in or took away; the changed
+                // entry starts where it did, but a removed last entry has no
+                // place.
+                std::vector<KayitYeri> yerler;
+                for (KayitYeri y : durum.kayit_yerleri) {
+                    if (y.sira > sira) {
+                        y.yer = y.yer + konan.size() - kaldirilan.size();
+                        if (silme) --y.sira;
+                        if (ekleme) ++y.sira;
+                    } else if (y.sira == sira && silme && sira == sonraki) {
+                        continue;
+                    }
+                    yerler.push_back(y);
+                }
+                yeni = {dosya_kimligi(yol), sonraki, std::nullopt, {}, 0, std::move(yerler)};
+                izleyen.yeri_not_et(yeni, yeni_yer);
+            });
     } catch (const YerindeDegil&) {
         return std::nullopt;
-    } catch (const KlasorAktarilamadi& e) {
-        // After the rename: the file is the new one all the same.
-        yazildi = true;
-        klasor_hatasi = e;
     }
-    if (yazildi) {
-        // The places after the change move by what it wrote, their
-        // positions by the entry it put in or took away; the changed entry
-        // starts where it did, but a removed last entry has no place.
-        std::vector<KayitYeri> yerler;
-        for (KayitYeri y : durum.kayit_yerleri) {
-            if (y.sira > sira) {
-                y.yer = y.yer + konan.size() - kaldirilan.size();
-                if (silme) --y.sira;
-                if (ekleme) ++y.sira;
-            } else if (y.sira == sira && silme && sira == sonraki) {
-                continue;
-            }
-            yerler.push_back(y);
-        }
-        yeni = {dosya_kimligi(yol), sonraki, std::nullopt, {}, 0, std::move(yerler)};
-        izleyen->yeri_not_et(yeni, yeni_yer);
-    }
-    if (klasor_hatasi) throw *klasor_hatasi;
-    return yazildi;
 }
 
 std::string ilk_icerik() {
@@ -481,29 +491,6 @@ Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum) {
                 // Nobody replaced the file since this look, as far as the
                 // system tells: checked again right before the rename.
                 const auto degismedi = [&] { return dosya_kimligi(yol) == kimlik; };
-                // Writes, notes what was written; false when the file changed
-                // before the rename. A failed flush of the folder comes after
-                // the rename, so the file is noted as written first.
-                const auto yaz = [&](const std::function<void(const Bosaltici&)>& uret,
-                                     const std::function<void(SonunuTutan&)>& not_et) {
-                    std::optional<SonunuTutan> izleyen;
-                    const auto izleyerek = [&](const Bosaltici& bosalt) {
-                        izleyen.emplace(bosalt);
-                        uret(izleyen->bosaltici());
-                    };
-                    std::optional<KlasorAktarilamadi> klasor_hatasi;
-                    bool yazildi = false;
-                    try {
-                        yazildi = atomik_yaz(yol, izleyerek, degismedi);
-                    } catch (const KlasorAktarilamadi& e) {
-                        yazildi = true;
-                        klasor_hatasi = e;
-                    }
-                    if (yazildi) not_et(*izleyen);
-                    if (klasor_hatasi) throw *klasor_hatasi;
-                    return yazildi;
-                };
-
                 const Deger* sorular = sorular_dizisi(veriler);
                 const bool ayni = kimlik && kimlik == durum.kimlik;
                 bool yazildi = false;
@@ -513,7 +500,8 @@ Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum) {
                     // entries are written out, the rest is copied from the file.
                     const std::uint64_t yer = *durum.ekleme_yeri;
                     std::uint64_t yeni_yer = yer;
-                    yazildi = yaz(
+                    yazildi = izleyerek_yaz(
+                        yol,
                         [&](const Bosaltici& bosalt) {
                             OkunanDosya eski(yol);
                             std::string tampon(std::size_t{1} << 20, '\0');
@@ -525,7 +513,8 @@ Yazim veritabanina_yaz(Belge& veriler, DosyaDurumu& durum) {
                                 satir_sonu, bosalt);
                             aktar(eski, std::nullopt, tampon, bosalt);
                         },
-                        [&](SonunuTutan& izleyen) {
+                        degismedi,
+                        [&](const SonunuTutan& izleyen) {
                             yeni = {dosya_kimligi(yol), sorular->Size(), std::nullopt, {}, 0,
                                     durum.kayit_yerleri};
                             izleyen.yeri_not_et(yeni, yeni_yer);
