@@ -230,6 +230,12 @@ TEST_F(BilgiTabaniGUITest, InsideSearchFindsTurkishTextsWithoutItsLettersOrCapit
 TEST_F(BilgiTabaniGUITest, SimilarSearchPutsTheAnsweringEntryFirst) {
     yaz("veritabani.json", ornek);
     baslat();
+    // The shown columns' widths together, which the ratio column must not
+    // push past the list's edge.
+    betik(
+        "proc genislik {} { set t 0; foreach s [.orta.liste cget -displaycolumns] "
+        "{ incr t [.orta.liste column $s -width] }; return $t }; update");
+    const std::string genislik = betik("genislik");
     // The answering entry at once, the rest once the window is idle.
     cagir({"set", "::yanitor_bilgi::yol", "benzeyen"});
     cagir({"set", "::yanitor_bilgi::aranan", "Türkiye'nin başkenti neresi"});
@@ -243,9 +249,11 @@ TEST_F(BilgiTabaniGUITest, SimilarSearchPutsTheAnsweringEntryFirst) {
     EXPECT_EQ(bulunan[1], "4 | %98 | Türkiye'nin başkenti neresi? | İstanbul | #1 (gri)");
     EXPECT_EQ(betik(".orta.liste heading benzerlik -text"), "Benzerlik");
     EXPECT_EQ(durum(), "5 kayıttan en benzer 5 kayıt gösteriliyor");
+    EXPECT_EQ(betik("genislik"), genislik);
     // Back to the other way: no ratio column.
     ara("Türkiye'nin başkenti neresi", "icinde");
     EXPECT_EQ(betik("lsearch [.orta.liste cget -displaycolumns] benzerlik"), "-1");
+    EXPECT_EQ(betik("genislik"), genislik);
 }
 
 TEST_F(BilgiTabaniGUITest, CorrectAddRemoveAndUndoEachStepSavedAtOnce) {

@@ -324,9 +324,7 @@ void BilgiTabaniGUI::listeyi_goster() {
     }
 
     tcl_cagir(tcl, {liste, "delete", tcl_cagir(tcl, {liste, "children", ""})});
-    tcl_cagir(tcl,
-              {liste, "configure", "-displaycolumns",
-               benzeyen ? "sira benzerlik soru cevap cevaplayan" : "sira soru cevap cevaplayan"});
+    sutunlari_goster(benzeyen);
     for (std::size_t k = 0; k < satirlar.size(); ++k) {
         const std::size_t sira = satirlar[k];
         const Deger& kayit = (*sorular)[static_cast<rapidjson::SizeType>(sira)];
@@ -376,6 +374,43 @@ std::optional<std::size_t> BilgiTabaniGUI::secili_kayit() {
 
 // A failed save leaves the document as it was read: the file did not change
 // by this window, and a change made elsewhere is found by the next save.
+// Shows the similarity column or hides it. The columns shown keep the width
+// they had between them, as when the window is resized: the answer's column
+// gives up or takes the difference, down to a narrow width, then the
+// question's; otherwise the last column would be pushed out of sight.
+void BilgiTabaniGUI::sutunlari_goster(bool benzerlikli) {
+    Tcl_Interp* tcl = yorumlayici();
+    using Sutunlar = std::vector<const char*>;
+    const Sutunlar hepsi = {"sira", "benzerlik", "soru", "cevap", "cevaplayan"};
+    const Sutunlar benzerliksiz = {"sira", "soru", "cevap", "cevaplayan"};
+    const auto adlari = [](const Sutunlar& sutunlar) {
+        std::string s;
+        for (const char* sutun : sutunlar) (s += s.empty() ? "" : " ") += sutun;
+        return s;
+    };
+    const std::string onceki = tcl_cagir_metin(tcl, {liste, "cget", "-displaycolumns"});
+    const Sutunlar& gorunenler = benzerlikli ? hepsi : benzerliksiz;
+    if (onceki == adlari(gorunenler)) return;
+    const auto genisligi = [&](const char* sutun) {
+        return std::stoi(tcl_cagir_metin(tcl, {liste, "column", sutun, "-width"}));
+    };
+    const auto toplam = [&](const Sutunlar& sutunlar) {
+        int t = 0;
+        for (const char* sutun : sutunlar) t += genisligi(sutun);
+        return t;
+    };
+    // Until now either every column ("#all", at first) or the other set.
+    const int istenen = toplam(onceki == adlari(benzerliksiz) ? benzerliksiz : hepsi);
+    tcl_cagir(tcl, {liste, "configure", "-displaycolumns", adlari(gorunenler)});
+    int fark = istenen - toplam(gorunenler);
+    for (const char* sutun : {"cevap", "soru"}) {
+        const int eski = genisligi(sutun);
+        const int yeni = std::max(eski + fark, std::min(eski, 120));
+        fark -= yeni - eski;
+        tcl_cagir(tcl, {liste, "column", sutun, "-width", std::to_string(yeni)});
+    }
+}
+
 BilgiTabaniGUI::Sonuc BilgiTabaniGUI::degisiklikleri_yap(
     const std::vector<Degisiklik>& degisiklikler) {
     Tcl_Interp* tcl = yorumlayici();

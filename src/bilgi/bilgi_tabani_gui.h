@@ -91,6 +91,7 @@ class BilgiTabaniGUI {
     // last step of "Geri Al".
     Sonuc degisiklikleri_yap(const std::vector<Degisiklik>& degisiklikler);
     void ice_aktarilanlari_geri_alinacak_yap(std::size_t eklenen);
+    void sutunlari_goster(bool benzerlikli);
 
     Tcl_Interp* tcl_;
     std::string root;
