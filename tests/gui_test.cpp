@@ -570,7 +570,9 @@ TEST_F(ChatBotGUITest, FailedRewriteIsReportedAndThePairStillAnswers) {
     EXPECT_EQ(betik("list [.entry selection present] [.entry index sel.first] "
                     "[.entry index sel.last] [focus -lastfor .]"),
               "1 0 11 .entry");
-    betik("update; event generate .entry <KeyPress> -keysym y; update");
+    // The toplevel itself may not have the display's focus yet on a busy
+    // machine; within it the field has it, as checked above.
+    betik("focus -force .entry; update; event generate .entry <KeyPress> -keysym y; update");
     EXPECT_EQ(girdi(), "y");
     // Named by its full path, with the system's reason in Turkish.
     const std::string mesajlar = betik("lindex $::mesajlar 0");
