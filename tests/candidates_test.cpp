@@ -32,9 +32,7 @@ TEST(AdayListesi, CountsEachBucketAndSaturates) {
 TEST(AdayListesi, NumbersCharactersUntilAlphabetIsFull) {
     std::string metin;
     for (char32_t kod = 0x4E00; kod < 0x4E00 + 300; ++kod) {  // three bytes each
-        metin += static_cast<char>(0xE0 | (kod >> 12));
-        metin += static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
-        metin += static_cast<char>(0x80 | (kod & 0x3F));
+        utf8_ekle(metin, kod);
     }
     const AdayListesi liste(std::vector<std::string_view>{metin});
     EXPECT_EQ(liste.uzunluk(0), 300u);

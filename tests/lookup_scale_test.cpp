@@ -13,6 +13,7 @@
 
 #include "generator.h"
 #include "knowledge/lookup.h"
+#include "knowledge/utf8.h"
 #include "plain_lookup.h"
 
 namespace yanitor {
@@ -160,9 +161,7 @@ TEST(YakinSonuclariGetir, ManyDistinctCharactersMatchPlainScan) {
     ornek::Rastgele r(400);
     const auto harf = [&](std::string& m) {
         const char32_t kod = 0x4E00 + static_cast<char32_t>(r.sayi(r.sayi(4) == 0 ? 400 : 40));
-        m += static_cast<char>(0xE0 | (kod >> 12));
-        m += static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
-        m += static_cast<char>(0x80 | (kod & 0x3F));
+        utf8_ekle(m, kod);
     };
     std::vector<std::string> sorular;
     for (int k = 0; k < 400; ++k) {

@@ -83,10 +83,9 @@ TEST(BenzerlikOrani, LongTextsStayExact) {
 // one after another, with ties whenever a character recurs.
 TEST(BenzerlikOrani, BlocksPeeledOneByOneStayExact) {
     const auto cince = [](std::size_t i) {
-        const char32_t kod = 0x4E00 + static_cast<char32_t>(i);
-        return std::string{static_cast<char>(0xE0 | (kod >> 12)),
-                           static_cast<char>(0x80 | ((kod >> 6) & 0x3F)),
-                           static_cast<char>(0x80 | (kod & 0x3F))};
+        std::string s;
+        utf8_ekle(s, 0x4E00 + static_cast<char32_t>(i));
+        return s;
     };
     struct Durum {
         const char* ad;

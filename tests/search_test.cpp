@@ -13,6 +13,7 @@
 #include "knowledge/entries.h"
 #include "knowledge/lookup.h"
 #include "knowledge/parse.h"
+#include "knowledge/utf8.h"
 #include "knowledge/written_form.h"
 
 namespace yanitor {
@@ -20,21 +21,7 @@ namespace {
 
 std::string utf8(char32_t kod) {
     std::string s;
-    if (kod < 0x80) {
-        s += static_cast<char>(kod);
-    } else if (kod < 0x800) {
-        s += static_cast<char>(0xC0 | (kod >> 6));
-        s += static_cast<char>(0x80 | (kod & 0x3F));
-    } else if (kod < 0x10000) {
-        s += static_cast<char>(0xE0 | (kod >> 12));
-        s += static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (kod & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (kod >> 18));
-        s += static_cast<char>(0x80 | ((kod >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (kod & 0x3F));
-    }
+    utf8_ekle(s, kod);
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include "knowledge/file.h"
 #include "knowledge/parse.h"
 #include "knowledge/search.h"
+#include "knowledge/utf8.h"
 #include "knowledge/written_form.h"
 
 namespace yanitor {
@@ -24,24 +25,6 @@ void ilerle(const Ilerleme& ilerleme, std::uint64_t yapilan, std::uint64_t topla
 }
 
 std::string_view gorunum(const Deger& d) { return {d.GetString(), d.GetStringLength()}; }
-
-void utf8_ekle(std::string& hedef, char32_t k) {
-    if (k < 0x80) {
-        hedef += static_cast<char>(k);
-    } else if (k < 0x800) {
-        hedef += static_cast<char>(0xC0 | (k >> 6));
-        hedef += static_cast<char>(0x80 | (k & 0x3F));
-    } else if (k < 0x10000) {
-        hedef += static_cast<char>(0xE0 | (k >> 12));
-        hedef += static_cast<char>(0x80 | ((k >> 6) & 0x3F));
-        hedef += static_cast<char>(0x80 | (k & 0x3F));
-    } else {
-        hedef += static_cast<char>(0xF0 | (k >> 18));
-        hedef += static_cast<char>(0x80 | ((k >> 12) & 0x3F));
-        hedef += static_cast<char>(0x80 | ((k >> 6) & 0x3F));
-        hedef += static_cast<char>(0x80 | (k & 0x3F));
-    }
-}
 
 // Strict UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
 // A Windows-1254 file with Turkish letters fails this at its first one.

@@ -86,25 +86,6 @@ char32_t katla(char32_t kod) {
     return kucuk < kucuk_katlama.size() ? kucuk_katlama[kucuk] : kucuk;
 }
 
-char* utf8_yaz(char32_t kod, char* p) {
-    if (kod < 0x80) {
-        *p++ = static_cast<char>(kod);
-    } else if (kod < 0x800) {
-        *p++ = static_cast<char>(0xC0 | (kod >> 6));
-        *p++ = static_cast<char>(0x80 | (kod & 0x3F));
-    } else if (kod < 0x10000) {
-        *p++ = static_cast<char>(0xE0 | (kod >> 12));
-        *p++ = static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
-        *p++ = static_cast<char>(0x80 | (kod & 0x3F));
-    } else {
-        *p++ = static_cast<char>(0xF0 | (kod >> 18));
-        *p++ = static_cast<char>(0x80 | ((kod >> 12) & 0x3F));
-        *p++ = static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
-        *p++ = static_cast<char>(0x80 | (kod & 0x3F));
-    }
-    return p;
-}
-
 // Whether `bayt` bytes are the shortest UTF-8 form of `kod`: anything else
 // (an overlong form, or a byte siradaki_kod_noktasi took as U+FFFD) stays as
 // it is, since it is no character a user could type.

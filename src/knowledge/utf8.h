@@ -53,4 +53,32 @@ inline char32_t siradaki_kod_noktasi(std::string_view metin, std::size_t& i) {
     return kod;
 }
 
+// Writes `kod` at `p` in its shortest form, one to four bytes, and returns
+// the end of what it wrote. A surrogate code point is written as three bytes,
+// as siradaki_kod_noktasi reads it.
+inline char* utf8_yaz(char32_t kod, char* p) {
+    if (kod < 0x80) {
+        *p++ = static_cast<char>(kod);
+    } else if (kod < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (kod >> 6));
+        *p++ = static_cast<char>(0x80 | (kod & 0x3F));
+    } else if (kod < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (kod >> 12));
+        *p++ = static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (kod & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (kod >> 18));
+        *p++ = static_cast<char>(0x80 | ((kod >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (kod & 0x3F));
+    }
+    return p;
+}
+
+// The same, appended to `hedef`.
+inline void utf8_ekle(std::string& hedef, char32_t kod) {
+    char baytlar[4];
+    hedef.append(baytlar, static_cast<std::size_t>(utf8_yaz(kod, baytlar) - baytlar));
+}
+
 }  // namespace yanitor

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "knowledge/utf8.h"
 #include "tk/identity.h"
 
 // Last: its X11 headers define macros such as Bool.
@@ -52,10 +53,7 @@ std::string vekilleri_duzelt(std::string metin) {
         if (ilk < 0xDC00 && vekil_mi(metin, i + 3) && vekil_kodu(metin, i + 3) >= 0xDC00) {
             const char32_t kod =
                 0x10000 + ((ilk - 0xD800) << 10) + (vekil_kodu(metin, i + 3) - 0xDC00);
-            sonuc += static_cast<char>(0xF0 | (kod >> 18));
-            sonuc += static_cast<char>(0x80 | ((kod >> 12) & 0x3F));
-            sonuc += static_cast<char>(0x80 | ((kod >> 6) & 0x3F));
-            sonuc += static_cast<char>(0x80 | (kod & 0x3F));
+            utf8_ekle(sonuc, kod);
             i += 6;
         } else {
             sonuc += "\xEF\xBF\xBD";
