@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -15,7 +16,9 @@
 #include <sys/stat.h>
 #endif
 
+#include "call_observer.h"
 #include "knowledge/entries.h"
+#include "knowledge/file.h"
 #include "knowledge/knowledge_base.h"
 #include "knowledge/parse.h"
 #include "knowledge/written_form.h"
@@ -403,6 +406,37 @@ TEST_F(BilgiTabaniGUITest, ImportShowsItsSummaryWritesOnlyWhenConfirmedAndIsUndo
     EXPECT_EQ(satirlar().size(), 5u);
     EXPECT_EQ(betik("llength $::mesajlar"), "0");
 }
+
+#ifndef _WIN32
+// An import that reached the file but whose folder could not be flushed is
+// undone like any other: only its own entries go, not a pair that a chat
+// window taught meanwhile (read in by the import's save).
+TEST_F(BilgiTabaniGUITest, ImportSavedWithoutFolderFlushIsUndoneWithoutWhatCameMeanwhile) {
+    yaz("veritabani.json", ornek);
+    yaz("sinif.csv", "soru;cevap\r\nRenkler?;Kırmızı\r\nSayılar?;Bir, iki\r\n");
+    baslat();
+    {
+        DosyaDurumu durum;
+        Belge sohbet = veritabanini_yukle(durum);
+        ogretilen_cifti_ekle(sohbet, "Bu arada öğretilen?", "evet");
+        ASSERT_EQ(veritabanina_yaz(sohbet, durum), Yazim::yazildi);
+    }
+    cagir({"set", "::secilen", tam_ad("sinif.csv")});
+    {
+        const test::Gozlenen gozlenen(
+            [](DosyaCagrisi c) { return c == DosyaCagrisi::klasoru_aktar ? EIO : 0; });
+        betik("after 10 {ozeti_yanitla ice_aktar}; .dugmeler.ice_aktar invoke; update");
+    }
+    ASSERT_EQ(betik("llength $::mesajlar"), "1");
+    EXPECT_EQ(diskteki_sorular().size(), 8u);
+
+    betik(".dugmeler.geri_al invoke; update");
+    EXPECT_EQ(diskteki_sorular(),
+              (std::vector<std::string>{"Türkiye'nin başkenti neresi?", "İstanbul hangi kıtada?",
+                                        "Işık yılı nedir?", "Türkiye'nin başkenti neresi?",
+                                        "Kaç yaşındasın?", "Bu arada öğretilen?"}));
+}
+#endif
 
 // Shown from the first step on (a test's threshold), the progress window
 // holds its bar and "Vazgeç"; pressed, the import stops before its summary

@@ -699,8 +699,6 @@ void BilgiTabaniGUI::ozeti_goster() {
 void BilgiTabaniGUI::ice_aktarmayi_onayla() {
     Tcl_Interp* tcl = yorumlayici();
     if (!aktarilacak_) return;
-    const Deger* sorular = sorular_dizisi(veritabani);
-    const std::size_t onceki = sorular ? sorular->Size() : 0;
     try {
         const IceAktarmaSonucu sonuc = yanitor::ice_aktar(veritabani, dosya_durumu, *aktarilacak_);
         ice_aktarilanlari_geri_alinacak_yap(sonuc.eklenen);
@@ -709,10 +707,9 @@ void BilgiTabaniGUI::ice_aktarmayi_onayla() {
         tcl_cagir(tcl, {durum_satiri, "configure", "-text",
                         turkce_sayi(sonuc.eklenen) + " yeni çift eklendi."});
     } catch (const GuvencesizKayit& e) {
-        // The entries are in the file, at its end.
-        const Deger* simdi = sorular_dizisi(veritabani);
-        if (simdi && simdi->Size() > onceki)
-            ice_aktarilanlari_geri_alinacak_yap(simdi->Size() - onceki);
+        // The entries are in the file, at its end: those marked to be added,
+        // after whatever else the file gained meanwhile.
+        ice_aktarilanlari_geri_alinacak_yap(aktarilacak_->yeni);
         belge_degisti();
         tcl_cagir(tcl, {"destroy", ".ice_aktar"});
         hata_penceresi(tcl, root, e.what());
