@@ -1,6 +1,7 @@
 // The loader and the written form: any input is either refused with a
 // message naming the file, or it is written as pure ASCII that parses back to
-// the same document and is written again byte for byte the same.
+// the same document and is written again byte for byte the same. The fast
+// reader and rapidjson's agree on every input.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -26,12 +27,16 @@ using yanitor::Belge;
     std::abort();
 }
 
-std::optional<Belge> ayristir(std::string_view metin) {
+// The document, or nothing with the message in `mesaj`.
+std::optional<Belge> ayristir(std::string_view metin,
+                              yanitor::Okuyucu okuyucu = yanitor::Okuyucu::hizli,
+                              std::string* mesaj = nullptr) {
     try {
-        return yanitor::belgeyi_ayristir(metin);
+        return yanitor::belgeyi_ayristir(metin, "veritabani.json", okuyucu);
     } catch (const yanitor::VeritabaniHatasi& e) {
         if (std::string_view(e.what()).rfind("veritabani.json ", 0) != 0)
             dur("the message does not name the file", e.what());
+        if (mesaj) *mesaj = e.what();
         return std::nullopt;
     }
 }
@@ -80,7 +85,14 @@ void geri_okunur(const Belge& belge, const std::string& yazilan, bool ascii) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyut) {
-    auto belge = ayristir(std::string_view(reinterpret_cast<const char*>(veri), boyut));
+    const std::string_view icerik(reinterpret_cast<const char*>(veri), boyut);
+    // The fast reader gives rapidjson's document, or its refusal and message.
+    std::string mesaj, rapidjson_mesaji;
+    auto belge = ayristir(icerik, yanitor::Okuyucu::hizli, &mesaj);
+    const auto rapidjson_belgesi = ayristir(icerik, yanitor::Okuyucu::rapidjson, &rapidjson_mesaji);
+    if (belge.has_value() != rapidjson_belgesi.has_value() || mesaj != rapidjson_mesaji ||
+        (belge && !ayni(*belge, *rapidjson_belgesi)))
+        dur("the fast reader and rapidjson's disagree", icerik);
     if (!belge) return 0;
     geri_okunur(*belge, yanitor::yazili_bicim(*belge, "\n"), true);
     geri_okunur(*belge, yanitor::yazili_bicim(*belge, "\r\n"), true);

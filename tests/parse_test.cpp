@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "knowledge/entries.h"
 #include "knowledge/written_form.h"
@@ -177,6 +178,60 @@ TEST(BelgeyiAyristir, RawControlCharacterIsNamedWithItsEscape) {
             EXPECT_EQ(e.what(), "veritabani.json geçerli bir JSON değil " + beklenen);
         }
     }
+}
+
+// The fast reader's result, or rapidjson's message.
+std::string sonucu(const std::string& icerik, Okuyucu okuyucu) {
+    try {
+        return tek_satirda(belgeyi_ayristir(icerik, "veritabani.json", okuyucu));
+    } catch (const VeritabaniHatasi& e) {
+        return std::string("hata: ") + e.what();
+    }
+}
+
+// Whichever reader runs, the document, or the refusal with its message, is
+// rapidjson's: a file is changed at every place by each byte that matters to
+// JSON (put in its place, put before it) and by taking the byte out.
+TEST(BelgeyiAyristir, FastReaderGivesRapidjsonsDocumentOrMessage) {
+    const std::string asil =
+        "\xEF\xBB\xBF{\n  \"sorular\": [\n    {\n      \"soru\": \"Ba\\u015fkent \xC3\xA7 "
+        "\xE2\x82\xAC?\",\n"
+        "      \"cevap\": [-1.5e+3, 0, true, null, {\"\\ud83d\\ude00\": \"\\n\\\"\"}]\n    }\n  "
+        "]\n}\n";
+    constexpr char baytlar_[] = "\"\\{}[],:0-1e.tunu\xC3\xA7\x80\xED\xF0\n\0 ";
+    const std::string baytlar(baytlar_, sizeof baytlar_ - 1);
+    ASSERT_EQ(sonucu(asil, Okuyucu::hizli), sonucu(asil, Okuyucu::rapidjson));
+    for (std::size_t i = 0; i <= asil.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> degisikler;
+        if (i < asil.size()) degisikler.push_back(std::string(asil).erase(i, 1));
+        for (const char b : baytlar) {
+            if (i < asil.size()) degisikler.push_back(std::string(asil).replace(i, 1, 1, b));
+            degisikler.push_back(std::string(asil).insert(i, 1, b));
+        }
+        for (const std::string& icerik : degisikler)
+            ASSERT_EQ(sonucu(icerik, Okuyucu::hizli), sonucu(icerik, Okuyucu::rapidjson)) << icerik;
+    }
+}
+
+// Every byte that starts no ASCII character, before every second byte, and
+// the three- and four-byte forms around their limits: the same verdict.
+TEST(BelgeyiAyristir, FastReaderJudgesUtf8AsRapidjsonDoes) {
+    const auto ayni_sonuc = [](const std::string& metin) {
+        std::string icerik = "[\"";
+        icerik.append(metin).append("\"]");
+        ASSERT_EQ(sonucu(icerik, Okuyucu::hizli), sonucu(icerik, Okuyucu::rapidjson)) << icerik;
+    };
+    for (int ilk = 0x80; ilk <= 0xFF; ++ilk)
+        for (int ikinci = 0; ikinci <= 0xFF; ++ikinci)
+            ayni_sonuc({static_cast<char>(ilk), static_cast<char>(ikinci)});
+    for (int ilk = 0xE0; ilk <= 0xF7; ++ilk)
+        for (int ikinci = 0x70; ikinci <= 0xC0; ++ikinci)
+            for (const int ucuncu : {0x7F, 0x80, 0xBF, 0xC0})
+                for (const std::string son : {"", "\x80", "\xBF", "\xC0"})
+                    ayni_sonuc(std::string{static_cast<char>(ilk), static_cast<char>(ikinci),
+                                           static_cast<char>(ucuncu)} +
+                               son);
 }
 
 }  // namespace

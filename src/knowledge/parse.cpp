@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include "knowledge/json_reader.h"
 #include "knowledge/utf8.h"
 
 namespace yanitor {
@@ -273,8 +274,21 @@ void rapidjson::Reader::ParseNumber<yanitor::bayraklar, yanitor::ParcaAkisi,
 
 namespace yanitor {
 
-Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac,
-                                   std::string_view dosya_adi) {
+Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac, std::string_view dosya_adi,
+                                   Okuyucu secilen) {
+    if (secilen == Okuyucu::hizli) {
+        Belge belge;
+        const Parcalar oku = ac();
+        HizliOkuyucu<DerinlikSiniri> okuyucu(oku);
+        DerinlikSiniri sinirli{belge};
+        bool alindi = false;
+        auto uret = [&](Belge& hedef) {
+            sinirli.belge = &hedef;
+            return alindi = okuyucu.oku(sinirli);
+        };
+        belge.Populate(uret);
+        if (alindi) return belge;
+    }
     const std::string ad(dosya_adi);
     Belge belge;
     rapidjson::Reader okuyucu;
@@ -309,7 +323,7 @@ Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac,
     hata_ver(ad + " geçerli bir JSON değil" + yer + ": " + neden + ".");
 }
 
-Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi) {
+Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi, Okuyucu okuyucu) {
     return belgeyi_parca_parca_ayristir(
         [icerik] {
             return Parcalar([kalan = icerik](char* hedef, std::size_t en_cok) mutable {
@@ -319,7 +333,7 @@ Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi) {
                 return n;
             });
         },
-        dosya_adi);
+        dosya_adi, okuyucu);
 }
 
 }  // namespace yanitor

@@ -1,0 +1,391 @@
+// A strict, fast reader of well-formed JSON for the loader. It hands a parse
+// handler the very events rapidjson's reader would, in the same order, but
+// takes the plain bytes of a text a run at a time instead of one call per
+// byte. It reports no errors: on anything it does not take (every error, and
+// a few rare forms rapidjson may judge otherwise, such as a lone low
+// surrogate escape) it only says so, and the loader reads the content again
+// with rapidjson, whose verdict and messages then stand. A document it takes
+// is therefore rapidjson's document.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "knowledge/parse.h"
+#include "knowledge/utf8.h"
+
+namespace yanitor {
+
+namespace json_okuma {
+
+// Byte classes: what may stand in a text as itself (printable ASCII other
+// than '"' and '\'), and JSON's four whitespace bytes.
+inline constexpr auto duz_baytlar = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return t;
+}();
+inline constexpr auto bosluk_baytlari = [] {
+    std::array<bool, 256> t{};
+    t[' '] = t['\t'] = t['\n'] = t['\r'] = true;
+    return t;
+}();
+
+// Copies plain bytes from `p` to `o`, 16 at a time while 16 are left before
+// `s`, up to the first byte that is not plain or to fewer than 16 left. A
+// run of plain bytes in a question is a few letters long, between two escaped
+// Turkish ones: one comparison a run, not one a byte, is what makes the
+// difference. `o` has room for as many bytes as are left before `s`.
+inline void duz_kopyala(const char*& p, const char* s, char*& o) {
+#if defined(__SSE2__)
+    const __m128i tirnak = _mm_set1_epi8('"'), ters = _mm_set1_epi8('\\'),
+                  bosluk = _mm_set1_epi8(0x20);
+    while (s - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
+        // Signed, below 0x20 is a control character or a byte from 0x80 on.
+        const int ozel = _mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, tirnak), _mm_cmpeq_epi8(x, ters)),
+                         _mm_cmplt_epi8(x, bosluk)));
+        if (ozel != 0) {
+            const int k = __builtin_ctz(static_cast<unsigned>(ozel));
+            p += k;
+            o += k;
+            return;
+        }
+        p += 16;
+        o += 16;
+    }
+#else
+    (void)p, (void)s, (void)o;
+#endif
+}
+
+}  // namespace json_okuma
+
+// `Isleyici` takes rapidjson's handler calls (Null, Bool, String, Key,
+// StartObject, EndObject, StartArray, EndArray), and a number as the text in
+// its `sayi` after the first byte, with sayiyi_ekle().
+template <class Isleyici>
+class HizliOkuyucu {
+  public:
+    explicit HizliOkuyucu(const Parcalar& oku) : oku_(oku), tampon_(new char[tampon_boyu]) {}
+
+    // Hands the whole content's events to `isleyici`; false when the content
+    // is not taken (the events handed so far are then to be thrown away).
+    bool oku(Isleyici& isleyici) {
+        h_ = &isleyici;
+        // A byte-order mark is skipped; no JSON value starts with its first byte.
+        if (bak() == 0xEF && (al(), al() != 0xBB || al() != 0xBF)) return false;
+        return belge();
+    }
+
+  private:
+    static constexpr std::size_t tampon_boyu = std::size_t{1} << 18;
+    static constexpr int son = -1;
+
+    struct Kap {
+        bool nesne;
+        std::uint32_t sayi;
+    };
+
+    bool doldur() {
+        p_ = son_ = tampon_.get();
+        if (bitti_) return false;
+        const std::size_t n = oku_(tampon_.get(), tampon_boyu);
+        if (n == 0) bitti_ = true;
+        son_ += n;
+        return n != 0;
+    }
+    // The next byte, taken, or `son`.
+    int al() {
+        if (p_ == son_ && !doldur()) return son;
+        return static_cast<unsigned char>(*p_++);
+    }
+    // The next byte, left in place, or `son`.
+    int bak() {
+        if (p_ == son_ && !doldur()) return son;
+        return static_cast<unsigned char>(*p_);
+    }
+    // The first byte after whitespace, taken, or `son`.
+    int bosluk_gec() {
+        for (;;) {
+            while (p_ != son_) {
+                const auto c = static_cast<unsigned char>(*p_++);
+                if (!json_okuma::bosluk_baytlari[c]) return c;
+            }
+            if (!doldur()) return son;
+        }
+    }
+
+    bool belge() {
+        std::vector<Kap> yigin;
+        int c = bosluk_gec();
+        for (;;) {
+            // `c` starts a value.
+            switch (c) {
+                case '{':
+                    if (!h_->StartObject()) return false;
+                    c = bosluk_gec();
+                    if (c == '}') {
+                        if (!h_->EndObject(0)) return false;
+                        break;
+                    }
+                    yigin.push_back({true, 0});
+                    if (!uye_adi(c)) return false;
+                    c = bosluk_gec();
+                    continue;
+                case '[':
+                    if (!h_->StartArray()) return false;
+                    c = bosluk_gec();
+                    if (c == ']') {
+                        if (!h_->EndArray(0)) return false;
+                        break;
+                    }
+                    yigin.push_back({false, 0});
+                    continue;
+                case '"':
+                    if (!metin_oku() ||
+                        !h_->String(metin_.data(), static_cast<unsigned>(metin_boyu_), true))
+                        return false;
+                    break;
+                case 't':
+                    if (!kelime("rue") || !h_->Bool(true)) return false;
+                    break;
+                case 'f':
+                    if (!kelime("alse") || !h_->Bool(false)) return false;
+                    break;
+                case 'n':
+                    if (!kelime("ull") || !h_->Null()) return false;
+                    break;
+                default:
+                    if (!sayi_oku(c)) return false;
+            }
+            // A value is complete: what comes after it.
+            for (;;) {
+                if (yigin.empty()) return bosluk_gec() == son;
+                Kap& kap = yigin.back();
+                ++kap.sayi;
+                c = bosluk_gec();
+                if (c == ',') {
+                    c = bosluk_gec();
+                    if (kap.nesne) {
+                        if (!uye_adi(c)) return false;
+                        c = bosluk_gec();
+                    }
+                    break;
+                }
+                if (c != (kap.nesne ? '}' : ']')) return false;
+                const Kap kapanan = kap;
+                yigin.pop_back();
+                if (!(kapanan.nesne ? h_->EndObject(kapanan.sayi) : h_->EndArray(kapanan.sayi)))
+                    return false;
+            }
+        }
+    }
+
+    // `c` is the first byte of a member: its name, and the colon after it.
+    bool uye_adi(int c) {
+        return c == '"' && metin_oku() &&
+               h_->Key(metin_.data(), static_cast<unsigned>(metin_boyu_), true) &&
+               bosluk_gec() == ':';
+    }
+
+    bool kelime(const char* kalan) {
+        for (; *kalan; ++kalan)
+            if (al() != *kalan) return false;
+        return true;
+    }
+
+    bool rakamlar() {
+        std::string& metin = h_->sayi;
+        const std::size_t once = metin.size();
+        for (int c = bak(); c >= '0' && c <= '9'; c = bak()) {
+            metin.push_back(static_cast<char>(c));
+            ++p_;
+        }
+        return metin.size() > once;
+    }
+    // A number, its first byte `c` taken, as the text it is written as.
+    bool sayi_oku(int c) {
+        std::string& metin = h_->sayi;
+        metin.resize(1);  // the mark stays
+        if (c == '-') {
+            metin.push_back('-');
+            c = al();
+        }
+        if (c == '0') {
+            metin.push_back('0');
+        } else if (c >= '1' && c <= '9') {
+            metin.push_back(static_cast<char>(c));
+            rakamlar();
+        } else {
+            return false;
+        }
+        if (bak() == '.') {
+            metin.push_back(static_cast<char>(al()));
+            if (!rakamlar()) return false;
+        }
+        if (bak() == 'e' || bak() == 'E') {
+            metin.push_back(static_cast<char>(al()));
+            if (bak() == '+' || bak() == '-') metin.push_back(static_cast<char>(al()));
+            if (!rakamlar()) return false;
+        }
+        return h_->sayiyi_ekle();
+    }
+
+    // The text after an opening quote, decoded into metin_ (its first
+    // metin_boyu_ bytes). Whatever a run of the buffer decodes to is no
+    // longer than the run, so the room for it is made once a buffer, and
+    // the bytes are written with no check of their own; a character that
+    // may reach past the buffer's end is read a byte at a time.
+    bool metin_oku() {
+        std::size_t n = 0;
+        for (;;) {
+            const auto kalan = static_cast<std::size_t>(son_ - p_);
+            if (metin_.size() < n + kalan + 4)
+                metin_.resize(std::max(2 * metin_.size(), n + kalan + 4));
+            char* const bas = metin_.data();
+            char* o = bas + n;
+            const char* p = p_;
+            const char* const s = son_;
+            for (;;) {
+                json_okuma::duz_kopyala(p, s, o);
+                while (p != s && json_okuma::duz_baytlar[static_cast<unsigned char>(*p)])
+                    *o++ = *p++;
+                if (p == s) break;
+                const int c = static_cast<unsigned char>(*p);
+                if (c == '"') {
+                    p_ = const_cast<char*>(p) + 1;
+                    metin_boyu_ = static_cast<std::size_t>(o - bas);
+                    return metin_boyu_ <= 0xFFFFFFFFu;  // rapidjson's lengths
+                }
+                if (s - p < 12) break;  // the longest escape: \uD83D\uDE00
+                ++p;
+                const auto sonraki = [&p] {
+                    return static_cast<int>(static_cast<unsigned char>(*p++));
+                };
+                if (!(c == '\\' ? kacis(sonraki, o) : utf8_devam(c, sonraki, o))) return false;
+            }
+            p_ = const_cast<char*>(p);
+            n = static_cast<std::size_t>(o - bas);
+            if (p_ == son_) {
+                if (!doldur()) return false;
+                continue;
+            }
+            const int c = al();
+            const auto sonraki = [this] { return al(); };
+            if (!(c == '\\' ? kacis(sonraki, o) : utf8_devam(c, sonraki, o))) return false;
+            n = static_cast<std::size_t>(o - metin_.data());
+        }
+    }
+
+    template <class Al>
+    static int onaltilik(Al& al) {
+        const int c = al();
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    template <class Al>
+    static long dort_onaltilik(Al& al) {
+        long kod = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int d = onaltilik(al);
+            if (d < 0) return -1;
+            kod = kod << 4 | d;
+        }
+        return kod;
+    }
+    // An escape after its backslash, its character written at `o`.
+    template <class Al>
+    static bool kacis(Al& al, char*& o) {
+        const int c = al();
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                *o++ = static_cast<char>(c);
+                return true;
+            case 'b':
+                *o++ = '\b';
+                return true;
+            case 'f':
+                *o++ = '\f';
+                return true;
+            case 'n':
+                *o++ = '\n';
+                return true;
+            case 'r':
+                *o++ = '\r';
+                return true;
+            case 't':
+                *o++ = '\t';
+                return true;
+            case 'u': {
+                long kod = dort_onaltilik(al);
+                if (kod < 0 || (kod >= 0xDC00 && kod <= 0xDFFF)) return false;
+                if (kod >= 0xD800 && kod <= 0xDBFF) {
+                    if (al() != '\\' || al() != 'u') return false;
+                    const long ikinci = dort_onaltilik(al);
+                    if (ikinci < 0xDC00 || ikinci > 0xDFFF) return false;
+                    kod = ((kod - 0xD800) << 10 | (ikinci - 0xDC00)) + 0x10000;
+                }
+                o = utf8_yaz(static_cast<char32_t>(kod), o);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    // A byte that is no printable ASCII, `ilk`, and the rest of its
+    // character, written at `o`: only well-formed UTF-8 (no control
+    // character, no overlong form, no surrogate, nothing above U+10FFFF).
+    template <class Al>
+    static bool utf8_devam(int ilk, Al& al, char*& o) {
+        int uzunluk, alt = 0x80, ust = 0xBF;
+        if (ilk >= 0xC2 && ilk <= 0xDF) {
+            uzunluk = 2;
+        } else if (ilk >= 0xE0 && ilk <= 0xEF) {
+            uzunluk = 3;
+            if (ilk == 0xE0) alt = 0xA0;
+            if (ilk == 0xED) ust = 0x9F;
+        } else if (ilk >= 0xF0 && ilk <= 0xF4) {
+            uzunluk = 4;
+            if (ilk == 0xF0) alt = 0x90;
+            if (ilk == 0xF4) ust = 0x8F;
+        } else {
+            return false;
+        }
+        *o++ = static_cast<char>(ilk);
+        for (int k = 1; k < uzunluk; ++k) {
+            const int c = al();
+            if (c < alt || c > ust) return false;
+            *o++ = static_cast<char>(c);
+            alt = 0x80, ust = 0xBF;
+        }
+        return true;
+    }
+
+    const Parcalar& oku_;
+    std::unique_ptr<char[]> tampon_;
+    char* p_ = nullptr;
+    char* son_ = nullptr;
+    bool bitti_ = false;
+    Isleyici* h_ = nullptr;
+    std::string metin_;  // its size is the room made so far
+    std::size_t metin_boyu_ = 0;
+};
+
+}  // namespace yanitor
