@@ -458,11 +458,12 @@ class Sinirlar {
             const std::size_t g = gereken_(a_uzunluk);
             // From the lengths: M <= min(|a|, |b|). From the summary: M <=
             // the characters the two share, by bucket.
-            const bool gecer =
-                (std::min(a_uzunluk, b_uzunluk_) >= g) &
-                (!b_kovalari_.kullanilir | (kova_siniri(adaylar_.ozet(sira), b_kovalari_) >= g));
+            // Both worked out, without a jump.
+            const int uzunlukla = std::min(a_uzunluk, b_uzunluk_) >= g;
+            const int ozetle = static_cast<int>(!b_kovalari_.kullanilir) |
+                               static_cast<int>(kova_siniri(adaylar_.ozet(sira), b_kovalari_) >= g);
             gecenler[gecen] = sira;
-            gecen += gecer;
+            gecen += static_cast<std::size_t>(uzunlukla & ozetle);
         }
         return gecen;
     }
