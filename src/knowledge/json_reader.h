@@ -70,6 +70,19 @@ inline void duz_kopyala(const char*& p, const char* s, char*& o) {
 #endif
 }
 
+// A hexadecimal digit's value; 0x10 and up for any other byte.
+inline constexpr auto onaltilik_degerleri = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (auto& d : t) d = 0xF0;
+    for (int c = 0; c < 10; ++c)
+        t[static_cast<std::size_t>('0' + c)] = static_cast<std::uint8_t>(c);
+    for (int c = 0; c < 6; ++c) {
+        t[static_cast<std::size_t>('a' + c)] = static_cast<std::uint8_t>(10 + c);
+        t[static_cast<std::size_t>('A' + c)] = static_cast<std::uint8_t>(10 + c);
+    }
+    return t;
+}();
+
 }  // namespace json_okuma
 
 // `Isleyici` takes rapidjson's handler calls (Null, Bool, String, Key,
@@ -270,6 +283,20 @@ class HizliOkuyucu {
                     return metin_boyu_ <= 0xFFFFFFFFu;  // rapidjson's lengths
                 }
                 if (s - p < 12) break;  // the longest escape: \uD83D\uDE00
+                if (c == '\\' && p[1] == 'u') {
+                    // The escape of every Turkish letter in the written form.
+                    const auto deger = [p](int k) {
+                        return static_cast<unsigned>(
+                            json_okuma::onaltilik_degerleri[static_cast<unsigned char>(p[k])]);
+                    };
+                    const unsigned d0 = deger(2), d1 = deger(3), d2 = deger(4), d3 = deger(5);
+                    const unsigned kod = d0 << 12 | d1 << 8 | d2 << 4 | d3;
+                    if (((d0 | d1 | d2 | d3) & 0xF0) == 0 && (kod < 0xD800 || kod > 0xDFFF)) {
+                        o = utf8_yaz(kod, o);
+                        p += 6;
+                        continue;
+                    }
+                }
                 ++p;
                 const auto sonraki = [&p] {
                     return static_cast<int>(static_cast<unsigned char>(*p++));
