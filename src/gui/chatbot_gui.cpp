@@ -134,11 +134,6 @@ ChatBotGUI::ChatBotGUI(Tk_Window ana_pencere)
     tcl_cagir(tcl, {"wm", "geometry", kok, "600x600"});
 
     veritabani = veritabanini_yukle();
-    try {
-        adaylar_ = aday_listesi(veritabani);
-    } catch (const BicimHatasi&) {
-        // A document without the expected shape fails each turn instead.
-    }
 
     label = alt("label");
     entry = alt("entry");
@@ -231,6 +226,15 @@ ChatBotGUI::ChatBotGUI(Tk_Window ana_pencere)
         });
         ipucu_->bagla("::yanitor::ipucu");
         boyutu_ayarla();
+        // Laid out and mapped first: listing a million questions takes a
+        // moment, which the window need not wait for. The list is there
+        // before the first event is handled all the same.
+        tcl_cagir(tcl, {"update", "idletasks"});
+        try {
+            adaylar_ = aday_listesi(veritabani);
+        } catch (const BicimHatasi&) {
+            // A document without the expected shape fails each turn instead.
+        }
     } catch (...) {
         komutlari_sil();  // they point at this object, which is not going to exist
         throw;
