@@ -180,6 +180,25 @@ TEST(BelgeyiAyristir, RawControlCharacterIsNamedWithItsEscape) {
     }
 }
 
+// A taught pair goes into room the loader made: the million entries already
+// there are not copied, nor left behind in the document's memory.
+TEST(BelgeyiAyristir, MakesRoomForTaughtPairs) {
+    std::string icerik = R"({"sorular": [)";
+    for (int i = 0; i < 5000; ++i) icerik += R"({"soru": "s", "cevap": "c"},)";
+    icerik += R"({"soru": "son", "cevap": "c"}], "sonra": [1]})";
+    for (const Okuyucu okuyucu : {Okuyucu::hizli, Okuyucu::rapidjson}) {
+        Belge belge = belgeyi_ayristir(icerik, "veritabani.json", okuyucu);
+        Deger& sorular = belge["sorular"];
+        ASSERT_EQ(sorular.Size(), 5001u);
+        EXPECT_EQ(tek_satirda(sorular[5000]), R"({"soru": "son", "cevap": "c"})");
+        EXPECT_EQ(belge["sonra"].Size(), 1u);
+        const Deger* ilk = sorular.Begin();
+        for (int i = 0; i < 1000; ++i) ogretilen_cifti_ekle(belge, "yeni", "cevap");
+        EXPECT_EQ(belge["sorular"].Begin(), ilk);
+        EXPECT_EQ(belge["sorular"].Size(), 6001u);
+    }
+}
+
 // The fast reader's result, or rapidjson's message.
 std::string sonucu(const std::string& icerik, Okuyucu okuyucu) {
     try {

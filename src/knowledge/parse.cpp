@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "knowledge/json_reader.h"
 #include "knowledge/utf8.h"
@@ -151,10 +153,35 @@ struct DerinlikSiniri {
         return ac() && belge->StartArray();
     }
     bool EndArray(rapidjson::SizeType n) {
-        if (--derinlik == 1) sorular_icinde = false;
+        if (--derinlik == 1 && sorular_icinde) {
+            sorular_icinde = false;
+            // Room for the pairs a run teaches, made now: grown later, the
+            // array would be copied, and the old one, a million entries'
+            // worth, stays in the document's memory. The room is filled with
+            // nulls, taken off again by yer_birak.
+            const rapidjson::SizeType yer = std::min<rapidjson::SizeType>(
+                n / 64 + 1024, std::numeric_limits<rapidjson::SizeType>::max() - n);
+            for (rapidjson::SizeType k = 0; k < yer; ++k)
+                if (!belge->Null()) return false;
+            bos_yerler.push_back(yer);
+            return belge->EndArray(n + yer);
+        }
         return belge->EndArray(n);
     }
+    // The nulls put at the end of each `sorular` array, in order.
+    std::vector<rapidjson::SizeType> bos_yerler;
 };
+
+// Takes the nulls EndArray put at the end of the `sorular` arrays off again,
+// leaving their room.
+void yer_birak(Belge& belge, const std::vector<rapidjson::SizeType>& bos_yerler) {
+    if (bos_yerler.empty()) return;
+    std::size_t k = 0;
+    for (auto uye = belge.MemberBegin(); uye != belge.MemberEnd(); ++uye) {
+        if (uye->name != "sorular" || !uye->value.IsArray()) continue;
+        for (rapidjson::SizeType n = bos_yerler.at(k++); n > 0; --n) uye->value.PopBack();
+    }
+}
 
 // The content as rapidjson reads it, a piece at a time, with a byte-order
 // mark at its start skipped. Past the end it reads NUL, as rapidjson expects.
@@ -287,7 +314,10 @@ Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac, std::str
             return alindi = okuyucu.oku(sinirli);
         };
         belge.Populate(uret);
-        if (alindi) return belge;
+        if (alindi) {
+            yer_birak(belge, sinirli.bos_yerler);
+            return belge;
+        }
     }
     const std::string ad(dosya_adi);
     Belge belge;
@@ -303,7 +333,10 @@ Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac, std::str
     // rapidjson takes a NUL byte for the end of its input: whatever follows
     // one would be dropped silently, so a NUL byte anywhere is an error.
     const bool nul_ile_bitti = !okuyucu.HasParseError() && akis->nulde();
-    if (!okuyucu.HasParseError() && !nul_ile_bitti) return belge;
+    if (!okuyucu.HasParseError() && !nul_ile_bitti) {
+        yer_birak(belge, sinirli.bos_yerler);
+        return belge;
+    }
 
     if (okuyucu.GetParseErrorCode() == rapidjson::kParseErrorDocumentEmpty && !akis->nulde())
         hata_ver(ad + " boş: içinde bir JSON değeri olmalı.");
