@@ -98,6 +98,25 @@ TEST(OrtakAltDizi, EveryWayGivesTheSubsequenceOrLessWhenItCannotReach) {
     });
 }
 
+// A search's tables are used again by the next one: nothing of the last
+// one's characters may be left in them, nor in two searches alive at once.
+TEST(OrtakAltDizi, TablesUsedAgainHoldOnlyTheirOwnSearchsCharacters) {
+    const std::string onceki = "a\xc4\xb1\xc5\x9f\xf0\x9f\x98\x80z\xe2\x82\xac";  // aış😀z€
+    const std::string sonraki = "bcd";
+    for (const std::size_t tekrar : {std::size_t{1}, std::size_t{2}, std::size_t{20}}) {
+        std::string a, b_onceki, b_sonraki;
+        for (std::size_t k = 0; k < tekrar * 10; ++k) a += onceki;
+        for (std::size_t k = 0; k < tekrar; ++k) b_onceki += onceki, b_sonraki += sonraki;
+        SCOPED_TRACE(tekrar);
+        { OrtakAltDizi eski(kod_noktalarina_ayir(b_onceki)); }
+        OrtakAltDizi yeni(kod_noktalarina_ayir(b_sonraki));
+        EXPECT_EQ(yeni.sinir(metin(a), 0), 0u);
+        OrtakAltDizi birlikte(kod_noktalarina_ayir(b_onceki));
+        EXPECT_EQ(yeni.sinir(metin(a), 0), 0u);
+        EXPECT_EQ(birlikte.sinir(metin(a), 0), kod_noktasi_sayisi(b_onceki));
+    }
+}
+
 TEST(OrtakAltDizi, SiftingKeepsExactlyThoseThatReach) {
     std::mt19937 uretec(34);
     her_boy_ve_yolla(uretec, [&](std::size_t b_uzunluk, const std::string& b, OrtakAltDizi& altdizi,

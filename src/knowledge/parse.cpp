@@ -177,9 +177,10 @@ struct DerinlikSiniri {
 void yer_birak(Belge& belge, const std::vector<rapidjson::SizeType>& bos_yerler) {
     if (bos_yerler.empty()) return;
     std::size_t k = 0;
-    for (auto uye = belge.MemberBegin(); uye != belge.MemberEnd(); ++uye) {
-        if (uye->name != "sorular" || !uye->value.IsArray()) continue;
-        for (rapidjson::SizeType n = bos_yerler.at(k++); n > 0; --n) uye->value.PopBack();
+    for (rapidjson::SizeType m = 0; m < belge.MemberCount(); ++m) {
+        auto& uye = belge.MemberBegin()[m];
+        if (uye.name != "sorular" || !uye.value.IsArray()) continue;
+        for (rapidjson::SizeType n = bos_yerler.at(k++); n > 0; --n) uye.value.PopBack();
     }
 }
 

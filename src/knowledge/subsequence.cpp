@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
@@ -234,62 +235,44 @@ std::array<std::size_t, 2> genis_iki(int yol, std::size_t z, const GenisTablo& t
 
 }  // namespace
 
+namespace {
+
+// The tables indexed by pairs of bytes, 65,536 places each, zeroed and
+// faulted in afresh for every search, would cost a small knowledge base's
+// turn more than its lookup: those of searches done on this thread are kept
+// and used again, with zeros put back where a search wrote.
+thread_local std::vector<std::unique_ptr<OrtakAltDizi::Tablolar>> bos_tablolar;
+constexpr std::size_t en_cok_bos_tablo = 4;
+
+}  // namespace
+
 OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
-    : b_uzunluk_(b.size()), kelime_((b.size() + 63) / 64), satir_(kelime_) {
+    : b_uzunluk_(b.size()), kelime_((b.size() + 63) / 64), kucuk_satir_(0x800, 0), satir_(kelime_) {
+    if (bos_tablolar.empty()) {
+        tablolar_ = std::make_unique<Tablolar>();
+    } else {
+        tablolar_ = std::move(bos_tablolar.back());
+        bos_tablolar.pop_back();
+    }
     // Rows of their own for the characters below U+0800 that b holds, and
     // one row shared by all of b's longer characters. Row 0, a character b
     // does not hold, is empty.
-    std::vector<std::uint16_t> kucuk_satir(0x800, 0);
     std::uint16_t satirlar = 1;
     const std::uint16_t buyuk = satirlar++;
     const auto satiri = [&](char32_t kod) -> std::uint16_t {
         if (kod >= 0x800) return buyuk;
-        if (kucuk_satir[kod] == 0) kucuk_satir[kod] = satirlar++;
-        return kucuk_satir[kod];
+        if (kucuk_satir_[kod] == 0) kucuk_satir_[kod] = satirlar++;
+        return kucuk_satir_[kod];
     };
     std::vector<std::uint16_t> satir_nolari(b.size());
     for (std::size_t j = 0; j < b.size(); ++j) satir_nolari[j] = satiri(b[j]);
     eslesme_.assign(std::size_t{satirlar} * kelime_, 0);
     for (std::size_t j = 0; j < b.size(); ++j)
         eslesme_[satir_nolari[j] * kelime_ + j / 64] |= std::uint64_t{1} << (j % 64);
-    // Only the pairs of bytes that start a character b holds are given a
-    // row; every other pair keeps row 0, the empty one (a character of three
-    // or four bytes shares the row of b's long characters, which is empty too
-    // when b has none). A search builds these tables afresh, so their cost
-    // is that of what b holds, not of all 65,536 pairs.
-    const bool uzun_var = std::any_of(b.begin(), b.end(), [](char32_t k) { return k >= 0x800; });
-    const auto sutun_doldur = [&](unsigned ilk, std::uint16_t n) {
-        for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci) cift_[ilk | ikinci << 8] = n;
-    };
-    for (unsigned ilk = 0; ilk < 0x80; ++ilk)
-        if (kucuk_satir[ilk] != 0) sutun_doldur(ilk, kucuk_satir[ilk]);
-    if (uzun_var)
-        for (unsigned ilk = 0xE0; ilk < 0x100; ++ilk) sutun_doldur(ilk, buyuk);
-    // Two bytes: the lead's low five bits and the next byte's low six make
-    // the character, whatever the next byte's top two bits (and a lead of
-    // 0xC0 or 0xC1 one below U+0080).
-    for (unsigned kod = 0; kod < 0x800; ++kod)
-        if (kucuk_satir[kod] != 0)
-            for (unsigned ust = 0; ust < 0x100; ust += 0x40)
-                cift_[(0xC0 | kod >> 6) | (ust | (kod & 0x3F)) << 8] = kucuk_satir[kod];
-    // With rows of one word or two, a table holds the rows themselves: one
-    // load less at every step of the most common cases. It is indexed by the
-    // byte and the low six bits of the next, all that a character of two
-    // bytes carries in its second, so it stays small enough for the
-    // processor's cache. Only the places whose row is not empty are written.
-    if (kelime_ >= 1 && kelime_ <= kisa_en_cok) {
-        kisa_satirlar_.resize(0x4000 * kelime_);
-        const auto kisa_doldur = [&](std::size_t w) {
-            std::copy_n(eslesme_.data() + cift_[(w & 0xFF) | (0x80 | (w >> 8)) << 8] * kelime_,
-                        kelime_, kisa_satirlar_.data() + w * kelime_);
-        };
-        for (unsigned ilk = 0; ilk < 0x100; ++ilk) {
-            if (ilk < 0x80 ? kucuk_satir[ilk] == 0 : ilk < 0xE0 || !uzun_var) continue;
-            for (std::size_t alt = 0; alt < 0x40; ++alt) kisa_doldur(ilk | alt << 8);
-        }
-        for (unsigned kod = 0; kod < 0x800; ++kod)
-            if (kucuk_satir[kod] != 0) kisa_doldur((0xC0 | kod >> 6) | (kod & 0x3F) << 8);
-    }
+    uzun_var_ = std::any_of(b.begin(), b.end(), [](char32_t k) { return k >= 0x800; });
+    if (kelime_ >= 1 && kelime_ <= kisa_en_cok && tablolar_->kisa.size() < 0x4000 * kelime_)
+        tablolar_->kisa.resize(0x4000 * kelime_);
+    tablolari_yaz(false);
 #if YANITOR_GENIS
     // Rows of three words or more; those of two are one number already.
     if (kelime_ >= 3 && kelime_ <= 16) {
@@ -313,6 +296,57 @@ OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
 #else
     (void)yol;
 #endif
+}
+
+OrtakAltDizi::~OrtakAltDizi() {
+    tablolari_yaz(true);
+    if (bos_tablolar.size() < en_cok_bos_tablo) bos_tablolar.push_back(std::move(tablolar_));
+}
+
+void OrtakAltDizi::tablolari_yaz(bool sifirla) {
+    std::uint16_t* const cift = tablolar_->cift.data();
+    // Only the pairs of bytes that start a character b holds are given a
+    // row; every other pair keeps row 0, the empty one (a character of three
+    // or four bytes shares the row of b's long characters, which is empty too
+    // when b has none). Its cost is that of what b holds, not of all 65,536
+    // pairs; zeroing again walks the same places.
+    const auto sutun_doldur = [&](unsigned ilk, std::uint16_t n) {
+        for (unsigned ikinci = 0; ikinci < 0x100; ++ikinci)
+            cift[ilk | ikinci << 8] = sifirla ? 0 : n;
+    };
+    for (unsigned ilk = 0; ilk < 0x80; ++ilk)
+        if (kucuk_satir_[ilk] != 0) sutun_doldur(ilk, kucuk_satir_[ilk]);
+    if (uzun_var_)
+        for (unsigned ilk = 0xE0; ilk < 0x100; ++ilk) sutun_doldur(ilk, 1);
+    // Two bytes: the lead's low five bits and the next byte's low six make
+    // the character, whatever the next byte's top two bits (and a lead of
+    // 0xC0 or 0xC1 one below U+0080).
+    for (unsigned kod = 0; kod < 0x800; ++kod)
+        if (kucuk_satir_[kod] != 0)
+            for (unsigned ust = 0; ust < 0x100; ust += 0x40)
+                cift[(0xC0 | kod >> 6) | (ust | (kod & 0x3F)) << 8] =
+                    sifirla ? 0 : kucuk_satir_[kod];
+    // With rows of one word or two, a table holds the rows themselves: one
+    // load less at every step of the most common cases. It is indexed by the
+    // byte and the low six bits of the next, all that a character of two
+    // bytes carries in its second, so it stays small enough for the
+    // processor's cache. Only the places whose row is not empty are written.
+    if (kelime_ >= 1 && kelime_ <= kisa_en_cok) {
+        std::uint64_t* const kisa = tablolar_->kisa.data();
+        const auto kisa_doldur = [&](std::size_t w) {
+            if (sifirla)
+                std::fill_n(kisa + w * kelime_, kelime_, 0);
+            else
+                std::copy_n(eslesme_.data() + cift[(w & 0xFF) | (0x80 | (w >> 8)) << 8] * kelime_,
+                            kelime_, kisa + w * kelime_);
+        };
+        for (unsigned ilk = 0; ilk < 0x100; ++ilk) {
+            if (ilk < 0x80 ? kucuk_satir_[ilk] == 0 : ilk < 0xE0 || !uzun_var_) continue;
+            for (std::size_t alt = 0; alt < 0x40; ++alt) kisa_doldur(ilk | alt << 8);
+        }
+        for (unsigned kod = 0; kod < 0x800; ++kod)
+            if (kucuk_satir_[kod] != 0) kisa_doldur((0xC0 | kod >> 6) | (kod & 0x3F) << 8);
+    }
 }
 
 // A row of one word or two, in one number, eight bytes between checks: the
@@ -391,7 +425,7 @@ struct OrtakAltDizi::Serit {
 template <class T>
 std::size_t OrtakAltDizi::seritlerle_suz(const Aday* adaylar, std::size_t n,
                                          std::uint32_t* gecenler) const {
-    const std::uint64_t* const satirlar = kisa_satirlar_.data();
+    const std::uint64_t* const satirlar = tablolar_->kisa.data();
     std::size_t siradaki = 0, gecen = 0;
     const auto sonuclandir = [&](Serit<T>& s) {
         if (s.bitir(satirlar, b_uzunluk_) >= s.gereken) gecenler[gecen++] = s.sira;
@@ -437,6 +471,7 @@ std::size_t OrtakAltDizi::seritlerle_suz(const Aday* adaylar, std::size_t n,
 // faster way is known.
 std::size_t OrtakAltDizi::sinir_hesapla(Metin a, std::size_t gereken) {
     const std::size_t kelime = kelime_;
+    const std::uint16_t* const cift = tablolar_->cift.data();
     std::uint64_t* v = satir_.data();
     std::fill(v, v + kelime, ~std::uint64_t{0});
     // Checking costs a pass over the row: more bytes between checks than
@@ -447,7 +482,7 @@ std::size_t OrtakAltDizi::sinir_hesapla(Metin a, std::size_t gereken) {
         const unsigned char* dur = p + std::min<std::size_t>(aralik, a.son - p);
         for (; p != dur; ++p) {
             kalan -= (p[0] & 0xC0) != 0x80;
-            const std::uint16_t n = cift_[p[0] | (sonraki(p, a.son) << 8)];
+            const std::uint16_t n = cift[p[0] | (sonraki(p, a.son) << 8)];
             // An empty row leaves the row as it is: with long rows, worth a
             // branch.
             if (n == 0) continue;
@@ -466,15 +501,16 @@ std::size_t OrtakAltDizi::sinir_hesapla(Metin a, std::size_t gereken) {
 
 std::size_t OrtakAltDizi::sinir(Metin a, std::size_t gereken) {
     if (kelime_ == 1)
-        return Serit<std::uint64_t>({a, gereken, 0}).bitir(kisa_satirlar_.data(), b_uzunluk_);
+        return Serit<std::uint64_t>({a, gereken, 0}).bitir(tablolar_->kisa.data(), b_uzunluk_);
 #if defined(__SIZEOF_INT128__)
     if (kelime_ == 2)
-        return Serit<IkiKelime>({a, gereken, 0}).bitir(kisa_satirlar_.data(), b_uzunluk_);
+        return Serit<IkiKelime>({a, gereken, 0}).bitir(tablolar_->kisa.data(), b_uzunluk_);
 #endif
 #if YANITOR_GENIS
     if (genis_ != 0)
         return genis_tek(genis_yol_, genis_,
-                         {cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_}, a, gereken);
+                         {tablolar_->cift.data(), genis_eslesme_.data(), kelime_, b_uzunluk_}, a,
+                         gereken);
 #endif
     return sinir_hesapla(a, gereken);
 }
@@ -486,7 +522,7 @@ std::size_t OrtakAltDizi::suz(const Aday* adaylar, std::size_t n, std::uint32_t*
 #endif
     std::size_t gecen = 0, k = 0;
 #if YANITOR_GENIS
-    const GenisTablo tablo{cift_.data(), genis_eslesme_.data(), kelime_, b_uzunluk_};
+    const GenisTablo tablo{tablolar_->cift.data(), genis_eslesme_.data(), kelime_, b_uzunluk_};
     const auto iki = [&](const Aday& x, const Aday& y) {
         return genis_iki(genis_yol_, genis_, tablo, x.metin, x.gereken, y.metin, y.gereken);
     };

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,9 @@ class OrtakAltDizi {
 
     // b: the typed text's characters; sinir and suz need it not empty.
     explicit OrtakAltDizi(std::u32string_view b, Yol yol = Yol::en_iyisi);
+    ~OrtakAltDizi();
+    OrtakAltDizi(const OrtakAltDizi&) = delete;
+    OrtakAltDizi& operator=(const OrtakAltDizi&) = delete;
 
     // The LCS of the candidate and b, or, as soon as it cannot reach
     // `gereken`, something less. Characters from U+0800 on count as one
@@ -55,6 +59,15 @@ class OrtakAltDizi {
     // only, so the others fill the processor's idle slots.
     std::size_t suz(const Aday* adaylar, std::size_t n, std::uint32_t* gecenler);
 
+    // The row of the character that starts at a byte, by that byte and the
+    // next one (256 apart); 0, an empty row, for a byte inside a character.
+    // With rows of one word or two, the rows themselves by the byte and the
+    // low six bits of the next. All zeros but where b's characters are.
+    struct Tablolar {
+        std::vector<std::uint16_t> cift = std::vector<std::uint16_t>(0x10000);
+        std::vector<std::uint64_t> kisa;
+    };
+
   private:
     template <class T>
     struct Serit;
@@ -65,11 +78,13 @@ class OrtakAltDizi {
     std::size_t b_uzunluk_;
     std::size_t kelime_;                  // words in a row
     std::vector<std::uint64_t> eslesme_;  // the match rows, by row, then word
-    // The row of the character that starts at a byte, by that byte and the
-    // next one (256 apart); 0, an empty row, for a byte inside a character.
-    std::vector<std::uint16_t> cift_ = std::vector<std::uint16_t>(0x10000);
-    // With rows of one word or two: the rows themselves by two bytes.
-    std::vector<std::uint64_t> kisa_satirlar_;
+    // Writes the tables' places for b's characters, or zeros there.
+    void tablolari_yaz(bool sifirla);
+
+    // The row of b's characters below U+0800 (0: not in b).
+    std::vector<std::uint16_t> kucuk_satir_;
+    bool uzun_var_ = false;  // whether b has characters from U+0800 on (all row 1)
+    std::unique_ptr<Tablolar> tablolar_;
     // Rows in vector registers: of AVX-512 (1) or AVX2 (2), 0 when not;
     // the registers a row needs, and the match rows padded to them.
     int genis_yol_ = 0;
