@@ -62,6 +62,9 @@ std::optional<std::string> hizli_olaylar(std::string_view icerik, std::size_t pa
 
 std::optional<std::string> rapidjson_olaylari(std::string icerik) {
     if (icerik.rfind("\xEF\xBB\xBF", 0) == 0) icerik.erase(0, 3);
+    // rapidjson skips whitespace 16 aligned bytes at a time, reading past
+    // the end of the text: room for that, after the NUL where it stops.
+    icerik.append(16, '\0');
     Kaydedici kayit;
     rapidjson::Reader okuyucu;
     rapidjson::StringStream akis(icerik.c_str());
