@@ -46,25 +46,12 @@ bool gecerli_utf8(std::string_view m) {
             ++i;
             continue;
         }
-        std::size_t uzunluk;
-        unsigned char alt = 0x80, ust = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            uzunluk = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            uzunluk = 3;
-            if (b == 0xE0) alt = 0xA0;
-            if (b == 0xED) ust = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            uzunluk = 4;
-            if (b == 0xF0) alt = 0x90;
-            if (b == 0xF4) ust = 0x8F;
-        } else {
+        const Utf8Basi bas = utf8_basi(b);
+        if (bas.uzunluk == 0 || i + bas.uzunluk > n || p[i + 1] < bas.alt || p[i + 1] > bas.ust)
             return false;
-        }
-        if (i + uzunluk > n || p[i + 1] < alt || p[i + 1] > ust) return false;
-        for (std::size_t k = 2; k < uzunluk; ++k)
+        for (std::size_t k = 2; k < bas.uzunluk; ++k)
             if ((p[i + k] & 0xC0) != 0x80) return false;
-        i += uzunluk;
+        i += bas.uzunluk;
     }
     return true;
 }

@@ -381,26 +381,13 @@ class HizliOkuyucu {
     // character, no overlong form, no surrogate, nothing above U+10FFFF).
     template <class Al>
     static bool utf8_devam(int ilk, Al& al, char*& o) {
-        int uzunluk, alt = 0x80, ust = 0xBF;
-        if (ilk >= 0xC2 && ilk <= 0xDF) {
-            uzunluk = 2;
-        } else if (ilk >= 0xE0 && ilk <= 0xEF) {
-            uzunluk = 3;
-            if (ilk == 0xE0) alt = 0xA0;
-            if (ilk == 0xED) ust = 0x9F;
-        } else if (ilk >= 0xF0 && ilk <= 0xF4) {
-            uzunluk = 4;
-            if (ilk == 0xF0) alt = 0x90;
-            if (ilk == 0xF4) ust = 0x8F;
-        } else {
-            return false;
-        }
+        const Utf8Basi bas = ilk >= 0x80 ? utf8_basi(static_cast<unsigned char>(ilk)) : Utf8Basi{};
+        if (bas.uzunluk == 0) return false;
         *o++ = static_cast<char>(ilk);
-        for (int k = 1; k < uzunluk; ++k) {
+        for (unsigned k = 1; k < bas.uzunluk; ++k) {
             const int c = al();
-            if (c < alt || c > ust) return false;
+            if (c < (k == 1 ? bas.alt : 0x80) || c > (k == 1 ? bas.ust : 0xBF)) return false;
             *o++ = static_cast<char>(c);
-            alt = 0x80, ust = 0xBF;
         }
         return true;
     }

@@ -53,6 +53,26 @@ inline char32_t siradaki_kod_noktasi(std::string_view metin, std::size_t& i) {
     return kod;
 }
 
+// What a byte from 0x80 on says of the character of well-formed UTF-8 it
+// starts (Unicode's table 3-7: no overlong form, no surrogate, nothing above
+// U+10FFFF): its length in bytes, and the range its second byte must be in
+// (every later one is from 0x80 to 0xBF). Length 0: no such character starts
+// with the byte (nor with any byte below 0x80, which is one by itself).
+struct Utf8Basi {
+    unsigned uzunluk = 0;
+    unsigned char alt = 0x80, ust = 0xBF;
+};
+constexpr Utf8Basi utf8_basi(unsigned char ilk) {
+    if (ilk >= 0xC2 && ilk <= 0xDF) return {2, 0x80, 0xBF};
+    if (ilk >= 0xE0 && ilk <= 0xEF)
+        return {3, static_cast<unsigned char>(ilk == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(ilk == 0xED ? 0x9F : 0xBF)};
+    if (ilk >= 0xF0 && ilk <= 0xF4)
+        return {4, static_cast<unsigned char>(ilk == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(ilk == 0xF4 ? 0x8F : 0xBF)};
+    return {};
+}
+
 // Writes `kod` at `p` in its shortest form, one to four bytes, and returns
 // the end of what it wrote. A surrogate code point is written as three bytes,
 // as siradaki_kod_noktasi reads it.
