@@ -136,6 +136,9 @@ if [ "$ad" = smoke ]; then
   cp "$tutucu" "$onek/drive_c/dosya_tutucu.exe"
   xdotool windowactivate --sync "$w"
   bekle etkin_mi "$w" || hata "the main window does not take the focus"
+  # Wine passes the focus on to the program's own window a moment after the
+  # X window takes it: keys sent in between were seen lost once in a busy run.
+  sleep 1
   # Tab from no focus goes to the entry, the first widget that takes it.
   xdotool key Tab
   xdotool type --delay 30 -- "merhaba"
