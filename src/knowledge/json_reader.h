@@ -284,16 +284,16 @@ class HizliOkuyucu {
                 }
                 if (s - p < 12) break;  // the longest escape: \uD83D\uDE00
                 if (c == '\\' && p[1] == 'u') {
-                    // The escape of every Turkish letter in the written form.
-                    const auto deger = [p](int k) {
-                        return static_cast<unsigned>(
-                            json_okuma::onaltilik_degerleri[static_cast<unsigned char>(p[k])]);
+                    // A character below the surrogates, the commonest escape,
+                    // without the way through kacis.
+                    const char* q = p + 2;
+                    const auto sonraki = [&q] {
+                        return static_cast<int>(static_cast<unsigned char>(*q++));
                     };
-                    const unsigned d0 = deger(2), d1 = deger(3), d2 = deger(4), d3 = deger(5);
-                    const unsigned kod = d0 << 12 | d1 << 8 | d2 << 4 | d3;
-                    if (((d0 | d1 | d2 | d3) & 0xF0) == 0 && (kod < 0xD800 || kod > 0xDFFF)) {
-                        o = utf8_yaz(kod, o);
-                        p += 6;
+                    const long kod = dort_onaltilik(sonraki);
+                    if (kod >= 0 && (kod < 0xD800 || kod > 0xDFFF)) {
+                        o = utf8_yaz(static_cast<char32_t>(kod), o);
+                        p = q;
                         continue;
                     }
                 }
@@ -316,24 +316,22 @@ class HizliOkuyucu {
         }
     }
 
-    template <class Al>
-    static int onaltilik(Al& al) {
-        const int c = al();
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
+    // Four hexadecimal digits, by table and with one check for all four:
+    // the escape of every Turkish letter in the written form. -1 when one
+    // is no digit.
     template <class Al>
     static long dort_onaltilik(Al& al) {
-        long kod = 0;
-        for (int k = 0; k < 4; ++k) {
-            const int d = onaltilik(al);
-            if (d < 0) return -1;
-            kod = kod << 4 | d;
-        }
-        return kod;
+        const auto deger = [](int c) -> unsigned {
+            return c < 0 ? 0xF0 : json_okuma::onaltilik_degerleri[static_cast<unsigned char>(c)];
+        };
+        const unsigned d0 = deger(al());
+        const unsigned d1 = deger(al());
+        const unsigned d2 = deger(al());
+        const unsigned d3 = deger(al());
+        if (((d0 | d1 | d2 | d3) & 0xF0) != 0) return -1;
+        return static_cast<long>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
     }
+
     // An escape after its backslash, its character written at `o`.
     template <class Al>
     static bool kacis(Al& al, char*& o) {
