@@ -184,6 +184,21 @@ void yer_birak(Belge& belge, const std::vector<rapidjson::SizeType>& bos_yerler)
     }
 }
 
+// Builds `belge` through the limits from the events `okut(sinirli)` hands
+// over; true when they made a whole document, whose `sorular` arrays then
+// keep their room.
+template <class Okut>
+bool belgeyi_kur(Belge& belge, DerinlikSiniri& sinirli, Okut okut) {
+    bool alindi = false;
+    auto uret = [&](Belge& hedef) {
+        sinirli.belge = &hedef;
+        return alindi = okut(sinirli);
+    };
+    belge.Populate(uret);
+    if (alindi) yer_birak(belge, sinirli.bos_yerler);
+    return alindi;
+}
+
 // The content as rapidjson reads it, a piece at a time, with a byte-order
 // mark at its start skipped. Past the end it reads NUL, as rapidjson expects.
 class ParcaAkisi {
@@ -309,16 +324,8 @@ Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac, std::str
         const Parcalar oku = ac();
         HizliOkuyucu<DerinlikSiniri> okuyucu(oku);
         DerinlikSiniri sinirli{belge};
-        bool alindi = false;
-        auto uret = [&](Belge& hedef) {
-            sinirli.belge = &hedef;
-            return alindi = okuyucu.oku(sinirli);
-        };
-        belge.Populate(uret);
-        if (alindi) {
-            yer_birak(belge, sinirli.bos_yerler);
+        if (belgeyi_kur(belge, sinirli, [&](DerinlikSiniri& s) { return okuyucu.oku(s); }))
             return belge;
-        }
     }
     const std::string ad(dosya_adi);
     Belge belge;
@@ -326,18 +333,13 @@ Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac, std::str
     const Parcalar oku = ac();
     auto akis = std::make_unique<ParcaAkisi>(oku);  // its buffer is too large for the stack
     DerinlikSiniri sinirli{belge};
-    auto uret = [&](Belge& hedef) {
-        sinirli.belge = &hedef;
-        return !okuyucu.Parse<bayraklar>(*akis, sinirli).IsError();
-    };
-    belge.Populate(uret);
+    const bool alindi = belgeyi_kur(belge, sinirli, [&](DerinlikSiniri& s) {
+        return !okuyucu.Parse<bayraklar>(*akis, s).IsError();
+    });
     // rapidjson takes a NUL byte for the end of its input: whatever follows
     // one would be dropped silently, so a NUL byte anywhere is an error.
-    const bool nul_ile_bitti = !okuyucu.HasParseError() && akis->nulde();
-    if (!okuyucu.HasParseError() && !nul_ile_bitti) {
-        yer_birak(belge, sinirli.bos_yerler);
-        return belge;
-    }
+    const bool nul_ile_bitti = alindi && akis->nulde();
+    if (alindi && !nul_ile_bitti) return belge;
 
     if (okuyucu.GetParseErrorCode() == rapidjson::kParseErrorDocumentEmpty && !akis->nulde())
         hata_ver(ad + " boş: içinde bir JSON değeri olmalı.");
