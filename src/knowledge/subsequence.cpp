@@ -233,16 +233,16 @@ std::array<std::size_t, 2> genis_iki(int yol, std::size_t z, const GenisTablo& t
 }
 #endif
 
-}  // namespace
-
-namespace {
-
 // The tables indexed by pairs of bytes, 65,536 places each, zeroed and
 // faulted in afresh for every search, would cost a small knowledge base's
 // turn more than its lookup: those of searches done on this thread are kept
 // and used again, with zeros put back where a search wrote.
 thread_local std::vector<std::unique_ptr<OrtakAltDizi::Tablolar>> bos_tablolar;
 constexpr std::size_t en_cok_bos_tablo = 4;
+
+// Row 0 is empty (a character b does not hold); row 1 is shared by all of
+// b's characters from U+0800 on; the characters below have rows from 2.
+constexpr std::uint16_t uzun_satiri = 1;
 
 }  // namespace
 
@@ -255,12 +255,10 @@ OrtakAltDizi::OrtakAltDizi(std::u32string_view b, Yol yol)
         bos_tablolar.pop_back();
     }
     // Rows of their own for the characters below U+0800 that b holds, and
-    // one row shared by all of b's longer characters. Row 0, a character b
-    // does not hold, is empty.
-    std::uint16_t satirlar = 1;
-    const std::uint16_t buyuk = satirlar++;
+    // one row shared by all of b's longer characters.
+    std::uint16_t satirlar = uzun_satiri + 1;
     const auto satiri = [&](char32_t kod) -> std::uint16_t {
-        if (kod >= 0x800) return buyuk;
+        if (kod >= 0x800) return uzun_satiri;
         if (kucuk_satir_[kod] == 0) kucuk_satir_[kod] = satirlar++;
         return kucuk_satir_[kod];
     };
@@ -317,7 +315,7 @@ void OrtakAltDizi::tablolari_yaz(bool sifirla) {
     for (unsigned ilk = 0; ilk < 0x80; ++ilk)
         if (kucuk_satir_[ilk] != 0) sutun_doldur(ilk, kucuk_satir_[ilk]);
     if (uzun_var_)
-        for (unsigned ilk = 0xE0; ilk < 0x100; ++ilk) sutun_doldur(ilk, 1);
+        for (unsigned ilk = 0xE0; ilk < 0x100; ++ilk) sutun_doldur(ilk, uzun_satiri);
     // Two bytes: the lead's low five bits and the next byte's low six make
     // the character, whatever the next byte's top two bits (and a lead of
     // 0xC0 or 0xC1 one below U+0080).

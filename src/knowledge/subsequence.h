@@ -83,7 +83,7 @@ class OrtakAltDizi {
 
     // The row of b's characters below U+0800 (0: not in b).
     std::vector<std::uint16_t> kucuk_satir_;
-    bool uzun_var_ = false;  // whether b has characters from U+0800 on (all row 1)
+    bool uzun_var_ = false;  // whether b has characters from U+0800 on (one row for all)
     std::unique_ptr<Tablolar> tablolar_;
     // Rows in vector registers: of AVX-512 (1) or AVX2 (2), 0 when not;
     // the registers a row needs, and the match rows padded to them.
