@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "knowledge/lookup.h"
@@ -41,19 +41,13 @@ double oran(std::size_t eslesen, std::size_t a, std::size_t b) {
 // What holds for any ratio r of a against b, found in time linear in the texts.
 bool kesin_olani_tutar(const std::string& a, const std::string& b, double r) {
     const std::u32string x = yanitor::kod_noktalarina_ayir(a), y = yanitor::kod_noktalarina_ayir(b);
-    // The texts hold the eight letters below: a short list, not a map.
-    std::vector<std::pair<char32_t, std::size_t>> sayilar;
-    const auto sayisi = [&](char32_t c) -> std::size_t& {
-        for (auto& [harf, sayi] : sayilar)
-            if (harf == c) return sayi;
-        return sayilar.emplace_back(c, 0).second;
-    };
-    for (const char32_t c : x) ++sayisi(c);
+    std::map<char32_t, std::size_t> sayilar;
+    for (const char32_t c : x) ++sayilar[c];
     std::size_t ortak = 0;
     for (const char32_t c : y) {
-        std::size_t& sayi = sayisi(c);
-        if (sayi > 0) {
-            --sayi;
+        auto bulunan = sayilar.find(c);
+        if (bulunan != sayilar.end() && bulunan->second > 0) {
+            --bulunan->second;
             ++ortak;
         }
     }
