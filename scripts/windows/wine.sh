@@ -21,12 +21,21 @@ trap 'rm -f "$cikti" "$hatalar"' EXIT
 # Wine's own start-up or teardown sometimes trips an assertion of the host's
 # dynamic loader ("Inconsistency detected by ld.so"), after the program itself
 # has run and passed; that run says nothing about the program, so it is run
-# once more.
-for _ in 1 2; do
+# once more. So is a run that failed without a word on either stream: seen
+# once in a busy CI run, in 0.02 s, it is Wine failing to start the program,
+# for every program run here says something before it can fail.
+for kez in 1 2; do
   durum=0
   /usr/lib/wine/wine64 "$@" >"$cikti" 2>"$hatalar" || durum=$?
-  if [ "$durum" -eq 0 ] || ! grep -q 'Inconsistency detected by ld\.so' "$hatalar"; then
+  if [ "$durum" -eq 0 ]; then
     break
+  elif grep -q 'Inconsistency detected by ld\.so' "$hatalar"; then
+    continue
+  elif [ -s "$cikti" ] || [ -s "$hatalar" ]; then
+    break
+  fi
+  if [ "$kez" -eq 1 ]; then
+    echo "wine.sh: $1 ended with $durum and no output; run once more" >&2
   fi
 done
 cat "$cikti"
