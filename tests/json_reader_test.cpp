@@ -55,7 +55,7 @@ std::optional<std::string> hizli_olaylar(std::string_view icerik, std::size_t pa
         return n;
     };
     Kaydedici kayit;
-    HizliOkuyucu<Kaydedici> okuyucu(oku);
+    HizliOkuyucu<Kaydedici> okuyucu([&oku](std::uint64_t) { return oku; });
     if (!okuyucu.oku(kayit)) return std::nullopt;
     return kayit.olaylar;
 }

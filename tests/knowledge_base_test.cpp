@@ -58,6 +58,21 @@ TEST_F(VeritabaniniYukleTest, ExistingFileIsNotRewrittenAtStart) {
     EXPECT_EQ(std::string(belge["sorular"][0]["soru"].GetString()), "ılık");
 }
 
+// A large file is read in parts on several threads, through the one handle
+// the load opened: the document is the one read in order.
+TEST_F(VeritabaniniYukleTest, LargeFileReadInPartsGivesTheDocumentReadInOrder) {
+    std::string icerik = "{\n  \"sorular\": [\n";
+    for (int i = 0; i < 200000; ++i)
+        icerik += "    {\n      \"soru\": \"Soru " + std::to_string(i) +
+                  " \\u015fu mu?\",\n      \"cevap\": [{\"a\": 1}, {\"b\": \"},{\"}]\n    },\n";
+    icerik += "    {\"soru\": \"son\", \"cevap\": \"c\"}\n  ]\n}\n";
+    ASSERT_GT(icerik.size(), std::size_t{16} << 20);  // four parts of the default size
+    yaz("veritabani.json", icerik);
+    const Belge belge = veritabanini_yukle();
+    EXPECT_EQ(tek_satirda(belge),
+              tek_satirda(belgeyi_ayristir(icerik, "veritabani.json", Okuyucu::rapidjson)));
+}
+
 TEST_F(VeritabaninaYazTest, TaughtPairRoundTripsThroughTheFile) {
     yaz("veritabani.json",
         R"({"once": {"b": 1, "a": 2}, "sorular": [{"soru": "s", "cevap": "c", "ek": 0}]})");

@@ -37,7 +37,7 @@ TEST(BelgeyiAyristir, PiecesAndQuestionBlocksGiveTheDocumentOfAWholeRead) {
         icerik += govde;
         icerik += '}';
         Deger::AllocatorType ayirici;
-        rapidjson::Document beklenen(&ayirici);
+        Belge beklenen(&ayirici);
         beklenen.Parse(icerik.data(), icerik.size());
         ASSERT_FALSE(beklenen.HasParseError());
         const Belge belge = belgeyi_ayristir(icerik);
@@ -186,8 +186,11 @@ TEST(BelgeyiAyristir, MakesRoomForTaughtPairs) {
     std::string icerik = R"({"sorular": [)";
     for (int i = 0; i < 5000; ++i) icerik += R"({"soru": "s", "cevap": "c"},)";
     icerik += R"({"soru": "son", "cevap": "c"}], "sonra": [1]})";
-    for (const Okuyucu okuyucu : {Okuyucu::hizli, Okuyucu::rapidjson}) {
-        Belge belge = belgeyi_ayristir(icerik, "veritabani.json", okuyucu);
+    for (const auto& [okuyucu, bolme] :
+         {std::pair{Okuyucu::hizli, Bolme{}}, std::pair{Okuyucu::rapidjson, Bolme{}},
+          std::pair{Okuyucu::hizli, Bolme{1000, 4}}}) {
+        SCOPED_TRACE(bolme.en_cok);
+        Belge belge = belgeyi_ayristir(icerik, "veritabani.json", okuyucu, bolme);
         Deger& sorular = belge["sorular"];
         ASSERT_EQ(sorular.Size(), 5001u);
         EXPECT_EQ(tek_satirda(sorular[5000]), R"({"soru": "son", "cevap": "c"})");
@@ -200,13 +203,17 @@ TEST(BelgeyiAyristir, MakesRoomForTaughtPairs) {
 }
 
 // The fast reader's result, or rapidjson's message.
-std::string sonucu(const std::string& icerik, Okuyucu okuyucu) {
+std::string sonucu(const std::string& icerik, Okuyucu okuyucu, Bolme bolme = {}) {
     try {
-        return tek_satirda(belgeyi_ayristir(icerik, "veritabani.json", okuyucu));
+        return tek_satirda(belgeyi_ayristir(icerik, "veritabani.json", okuyucu, bolme));
     } catch (const VeritabaniHatasi& e) {
         return std::string("hata: ") + e.what();
     }
 }
+
+// Splits that make parts of a few bytes, so that a small content is read on
+// up to eight threads, with its parts' starts at every kind of place.
+const Bolme kucuk_bolmeler[] = {{1, 2}, {5, 3}, {13, 8}, {29, 4}, {61, 2}, {97, 6}};
 
 // Whichever reader runs, the document, or the refusal with its message, is
 // rapidjson's: a file is changed at every place by each byte that matters to
@@ -251,6 +258,62 @@ TEST(BelgeyiAyristir, FastReaderJudgesUtf8AsRapidjsonDoes) {
                     ayni_sonuc(std::string{static_cast<char>(ilk), static_cast<char>(ikinci),
                                            static_cast<char>(ucuncu)} +
                                son);
+}
+
+// A large content is read in parts on threads of their own, each from where
+// an entry seems to start. Wherever the parts fall (in a text that looks
+// like entries, in arrays of objects other than `sorular`, past its end),
+// the document, or the refusal with its message, is the one read in order.
+TEST(BelgeyiAyristir, ContentReadInPartsGivesTheDocumentReadInOrder) {
+    std::string girdiler;
+    for (int i = 0; i < 12; ++i) {
+        girdiler += R"({"soru": "s)" + std::to_string(i) +
+                    R"(},{\"x\"", "cevap": "}\n,\n{", "ek": [{"a": [{"b": 1}, {"c": 2}]}, {}]},
+  )";
+        // Objects that look like entries, within an entry.
+        girdiler += R"({"ek": [{"soru": "iç"}, {"soru": "iç"}, {}], "soru": "t", "cevap": "c"}, )";
+    }
+    const std::string govde = girdiler + R"({"soru": "son", "cevap": "\u015f"})";
+    const std::string derin = std::string(999, '[') + std::string(999, ']');
+    const std::string icerikler[] = {
+        "{\"sorular\": [" + govde + "]}",
+        "\xEF\xBB\xBF{\"önce\": [{\"a\": 1}, {\"b\": 2}], \"sorular\": [" + govde +
+            "], \"sonra\": [{\"c\": 3}, {\"d\": 4}]}",
+        "{\"sorular\": [" + govde + "], \"sorular\": [" + govde + "]}",
+        "{\"sorular\": [{\"soru\": \"a\"}, 1, \"x\", [], " + govde + ", {}]}",
+        "{\"iç\": {\"sorular\": [" + govde + "]}}",
+        "[" + govde + "]",
+        "{\"sorular\": [" + govde + ", {\"soru\": \"d\", \"cevap\": " + derin + "}]}",
+        "{\"sorular\": [" + govde + ", {\"soru\": \"\\udc00\"}]}",
+        "{\"sorular\": [" + govde + "], }",
+        "{\"sorular\": [" + govde + "]} []",
+    };
+    for (const std::string& icerik : icerikler) {
+        SCOPED_TRACE(icerik.substr(0, 40));
+        const std::string beklenen = sonucu(icerik, Okuyucu::rapidjson);
+        for (const Bolme& bolme : kucuk_bolmeler) {
+            SCOPED_TRACE(bolme.en_az);
+            ASSERT_EQ(sonucu(icerik, Okuyucu::hizli, bolme), beklenen);
+        }
+    }
+    // And changed at every place, by the bytes that make or unmake an
+    // entry's bounds, and by taking the byte out.
+    const std::string asil = R"({"sorular": [{"soru": "a},{", "cevap": [{"x": 1}, {}]},)"
+                             R"( {"soru": "b", "cevap": "c"}, {"soru": "d"}, {"soru": "e"}]})";
+    for (std::size_t i = 0; i <= asil.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> degisikler;
+        if (i < asil.size()) degisikler.push_back(std::string(asil).erase(i, 1));
+        for (const char b : std::string_view("\"\\{}[],: ")) {
+            if (i < asil.size()) degisikler.push_back(std::string(asil).replace(i, 1, 1, b));
+            degisikler.push_back(std::string(asil).insert(i, 1, b));
+        }
+        for (const std::string& icerik : degisikler) {
+            const std::string beklenen = sonucu(icerik, Okuyucu::rapidjson);
+            for (const Bolme bolme : {Bolme{5, 3}, Bolme{17, 4}})
+                ASSERT_EQ(sonucu(icerik, Okuyucu::hizli, bolme), beklenen) << icerik;
+        }
+    }
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "knowledge/allocator.h"
+
 namespace yanitor {
 
 // The whole parsed file. Objects keep their members in file order, unknown
 // members included, and members added later go to the end.
-using Belge = rapidjson::Document;
-using Deger = rapidjson::Value;
+using Belge = rapidjson::GenericDocument<rapidjson::UTF8<>, BelgeAyirici>;
+using Deger = rapidjson::GenericValue<rapidjson::UTF8<>, BelgeAyirici>;
 
 // A number is kept as the text it was read as, so that it is written back
 // unchanged, whatever its size or precision: as a string value whose first

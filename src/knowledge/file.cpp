@@ -285,6 +285,26 @@ std::size_t parca_oku(Tutamak h, char* hedef, std::size_t en_cok) {
     if (!ReadFile(h, hedef, adim, &okunan, nullptr)) son_hatayi_ver();
     return okunan;
 }
+// A read at `konum` that leaves the handle's own position alone: parts of
+// a file are read on several threads through one handle.
+std::size_t konumdan_parca_oku(Tutamak h, std::uint64_t konum, char* hedef, std::size_t en_cok) {
+    kancayi_sor(DosyaCagrisi::oku);
+    OVERLAPPED yer{};
+    yer.Offset = static_cast<DWORD>(konum);
+    yer.OffsetHigh = static_cast<DWORD>(konum >> 32);
+    DWORD okunan = 0;
+    const DWORD adim = static_cast<DWORD>(std::min<std::size_t>(en_cok, 1u << 30));
+    if (!ReadFile(h, hedef, adim, &okunan, &yer)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+        son_hatayi_ver();
+    }
+    return okunan;
+}
+std::uint64_t tutamak_boyu(Tutamak h) {
+    LARGE_INTEGER boyut;
+    if (!GetFileSizeEx(h, &boyut)) son_hatayi_ver();
+    return static_cast<std::uint64_t>(boyut.QuadPart);
+}
 void ilerle(Tutamak h, std::uint64_t n) {
     LARGE_INTEGER fark;
     fark.QuadPart = static_cast<LONGLONG>(n);
@@ -601,6 +621,19 @@ std::size_t parca_oku(Tutamak fd, char* hedef, std::size_t en_cok) {
     if (okunan < 0) hata_ver(errno);
     return static_cast<std::size_t>(okunan);
 }
+// A read at `konum` that leaves the descriptor's own position alone: parts
+// of a file are read on several threads through one descriptor.
+std::size_t konumdan_parca_oku(Tutamak fd, std::uint64_t konum, char* hedef, std::size_t en_cok) {
+    const ssize_t okunan = kesintisiz(
+        DosyaCagrisi::oku, [&] { return ::pread(fd, hedef, en_cok, static_cast<off_t>(konum)); });
+    if (okunan < 0) hata_ver(errno);
+    return static_cast<std::size_t>(okunan);
+}
+std::uint64_t tutamak_boyu(Tutamak fd) {
+    struct stat durum;
+    if (::fstat(fd, &durum) != 0) hata_ver(errno);
+    return static_cast<std::uint64_t>(durum.st_size);
+}
 void ilerle(Tutamak fd, std::uint64_t n) {
     if (::lseek(fd, static_cast<off_t>(n), SEEK_CUR) < 0) hata_ver(errno);
 }
@@ -730,6 +763,19 @@ std::size_t OkunanDosya::oku(char* hedef, std::size_t en_cok) {
     }
     return toplam;
 }
+
+std::size_t OkunanDosya::konumdan_oku(std::uint64_t konum, char* hedef, std::size_t en_cok) const {
+    std::size_t toplam = 0;
+    while (toplam < en_cok) {
+        const std::size_t okunan =
+            konumdan_parca_oku(geri_al(tutamak_), konum + toplam, hedef + toplam, en_cok - toplam);
+        if (okunan == 0) break;
+        toplam += okunan;
+    }
+    return toplam;
+}
+
+std::uint64_t OkunanDosya::boyut() const { return tutamak_boyu(geri_al(tutamak_)); }
 
 void OkunanDosya::atla(std::uint64_t n) { ilerle(geri_al(tutamak_), n); }
 

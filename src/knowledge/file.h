@@ -87,6 +87,11 @@ class OkunanDosya {
     std::size_t oku(char* hedef, std::size_t en_cok);
     // Skips the next `n` bytes.
     void atla(std::uint64_t n);
+    // The same from `konum` on, whatever has been read: safe from several
+    // threads at once, and the position `oku` reads from stays where it was.
+    std::size_t konumdan_oku(std::uint64_t konum, char* hedef, std::size_t en_cok) const;
+    // The file's size now.
+    std::uint64_t boyut() const;
 
   private:
     std::intptr_t tutamak_;

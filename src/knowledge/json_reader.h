@@ -12,8 +12,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -91,7 +94,11 @@ inline constexpr auto onaltilik_degerleri = [] {
 template <class Isleyici>
 class HizliOkuyucu {
   public:
-    explicit HizliOkuyucu(const Parcalar& oku) : oku_(oku), tampon_(new char[tampon_boyu]) {}
+    // Reads the content `ac` hands over, from byte `bas` on.
+    explicit HizliOkuyucu(Acici ac, std::uint64_t bas = 0)
+        : ac_(std::move(ac)), oku_(ac_(bas)), konum_(bas), tampon_(new char[tampon_boyu]) {
+        p_ = son_ = tampon_.get();
+    }
 
     // Hands the whole content's events to `isleyici`; false when the content
     // is not taken (the events handed so far are then to be thrown away).
@@ -99,12 +106,59 @@ class HizliOkuyucu {
         h_ = &isleyici;
         // A byte-order mark is skipped; no JSON value starts with its first byte.
         if (bak() == 0xEF && (al(), al() != 0xBB || al() != 0xBF)) return false;
-        return belge();
+        return degerler(nullptr);
+    }
+
+    // Where a part of an array's elements, read on its own, ended: at the
+    // `]` that closes the array, or where the first element that starts at
+    // its `bitis` or after it starts.
+    struct ParcaSonu {
+        bool dizi_sonu = false;
+        std::uint64_t konum = 0;
+        std::uint32_t sayi = 0;  // elements read
+    };
+    // Hands over the events of an array's elements, the first of which
+    // starts where this reader starts, up to the first element that starts
+    // at `bitis` or after it, or to the array's end, as if they were read
+    // within the array; false when the content there is not taken.
+    bool ogeler(Isleyici& isleyici, std::uint64_t bitis, ParcaSonu& sonu) {
+        h_ = &isleyici;
+        sonu = {};
+        bitis_ = bitis;
+        return degerler(&sonu);
+    }
+
+    // What a reader that skipped some elements of an array goes on with:
+    // the element that starts at `konum`, or the `]` there.
+    struct Devam {
+        std::uint64_t konum;
+        bool dizi_sonu;
+    };
+    // When an element of an array starts at `konum`, `atla` is asked, with
+    // how many elements of its array came before it, whether to skip on: to
+    // where it says, or nowhere.
+    using Atlayici = std::function<std::optional<Devam>(std::uint32_t onceki)>;
+    void atlama_noktasi(std::uint64_t konum, Atlayici atla) {
+        atlama_konumu_ = konum;
+        atla_ = std::move(atla);
     }
 
   private:
     static constexpr std::size_t tampon_boyu = std::size_t{1} << 18;
     static constexpr int son = -1;
+    static constexpr std::uint64_t hicbir_yer = ~std::uint64_t{0};
+
+    // The offset in the content of the byte taken last.
+    std::uint64_t son_alinan() const {
+        return konum_ + static_cast<std::uint64_t>(p_ - tampon_.get()) - 1;
+    }
+    // Goes on reading at `konum`.
+    void yeniden_ac(std::uint64_t konum) {
+        oku_ = ac_(konum);
+        konum_ = konum;
+        p_ = son_ = tampon_.get();
+        bitti_ = false;
+    }
 
     struct Kap {
         bool nesne;
@@ -112,6 +166,7 @@ class HizliOkuyucu {
     };
 
     bool doldur() {
+        konum_ += static_cast<std::uint64_t>(son_ - tampon_.get());
         p_ = son_ = tampon_.get();
         if (bitti_) return false;
         const std::size_t n = oku_(tampon_.get(), tampon_boyu);
@@ -140,8 +195,12 @@ class HizliOkuyucu {
         }
     }
 
-    bool belge() {
+    // The values from here on: the whole document, or with `parca` an
+    // array's elements up to bitis_.
+    bool degerler(ParcaSonu* parca) {
         std::vector<Kap> yigin;
+        if (parca) yigin.push_back({false, 0});  // the array the part lies in
+        bool sonraki_alindi = false;             // the byte after a value is in `c` already
         int c = bosluk_gec();
         for (;;) {
             // `c` starts a value.
@@ -187,15 +246,40 @@ class HizliOkuyucu {
             for (;;) {
                 if (yigin.empty()) return bosluk_gec() == son;
                 Kap& kap = yigin.back();
-                ++kap.sayi;
-                c = bosluk_gec();
+                if (!sonraki_alindi) {
+                    ++kap.sayi;
+                    c = bosluk_gec();
+                }
+                sonraki_alindi = false;
+                const bool parcanin_dizisi = parca && yigin.size() == 1;
                 if (c == ',') {
                     c = bosluk_gec();
                     if (kap.nesne) {
                         if (!uye_adi(c)) return false;
                         c = bosluk_gec();
+                    } else if (parcanin_dizisi) {
+                        const std::uint64_t konum = son_alinan();
+                        if (konum >= bitis_) {
+                            *parca = {false, konum, kap.sayi};
+                            return true;
+                        }
+                    } else if (c != son && son_alinan() == atlama_konumu_) {
+                        atlama_konumu_ = hicbir_yer;
+                        if (const std::optional<Devam> devam = atla_(kap.sayi)) {
+                            yeniden_ac(devam->konum);
+                            c = bosluk_gec();
+                            if (devam->dizi_sonu) {
+                                if (c != ']') return false;
+                                sonraki_alindi = true;
+                                continue;
+                            }
+                        }
                     }
                     break;
+                }
+                if (parcanin_dizisi) {
+                    *parca = {true, son_alinan(), kap.sayi};
+                    return c == ']';
                 }
                 if (c != (kap.nesne ? '}' : ']')) return false;
                 const Kap kapanan = kap;
@@ -390,12 +474,17 @@ class HizliOkuyucu {
         return true;
     }
 
-    const Parcalar& oku_;
+    Acici ac_;
+    Parcalar oku_;
+    std::uint64_t konum_;  // the offset of the buffer's first byte
     std::unique_ptr<char[]> tampon_;
     char* p_ = nullptr;
     char* son_ = nullptr;
     bool bitti_ = false;
     Isleyici* h_ = nullptr;
+    std::uint64_t bitis_ = hicbir_yer;
+    std::uint64_t atlama_konumu_ = hicbir_yer;
+    Atlayici atla_;
     std::string metin_;  // its size is the room made so far
     std::size_t metin_boyu_ = 0;
 };

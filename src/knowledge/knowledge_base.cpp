@@ -26,17 +26,23 @@ std::string gosterilen_ad() { return tam_yol(veritabani_yolu); }
 
 // Reads and parses the file at `yol`, noting first which file it is: a change
 // made after that is seen by the next rewrite, at worst as a change that was
-// not one. The file is read a piece at a time, never whole.
+// not one. The file is read a piece at a time, never whole, a large one in
+// parts on several threads.
 Belge dosyadan_oku(const std::filesystem::path& yol, std::optional<DosyaKimligi>& kimlik) {
     kimlik = dosya_kimligi(yol);
     try {
+        // One handle for every read, from whatever thread: a file put in
+        // its place meanwhile is not read in part.
+        const auto dosya = std::make_shared<const OkunanDosya>(yol);
         return belgeyi_parca_parca_ayristir(
-            [&] {
-                auto dosya = std::make_shared<OkunanDosya>(yol);
-                return Parcalar(
-                    [dosya](char* hedef, std::size_t en_cok) { return dosya->oku(hedef, en_cok); });
+            [dosya](std::uint64_t bas) {
+                return Parcalar([dosya, konum = bas](char* hedef, std::size_t en_cok) mutable {
+                    const std::size_t n = dosya->konumdan_oku(konum, hedef, en_cok);
+                    konum += n;
+                    return n;
+                });
             },
-            gosterilen_ad());
+            dosya->boyut(), gosterilen_ad());
     } catch (const DosyaHatasi& e) {
         dosya_hatasi_ver("okunamadı", e);
     }

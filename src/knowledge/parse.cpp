@@ -4,12 +4,20 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "knowledge/json_reader.h"
 #include "knowledge/utf8.h"
@@ -88,7 +96,7 @@ class SoruDeposu {
         if (n + 1 > kalan_) {
             // A block's pages not written yet stay out of memory.
             const std::size_t boyut = std::max<std::size_t>(n + 1, blok);
-            yer_ = static_cast<char*>(belge_.GetAllocator().Malloc(boyut));
+            blok_ = yer_ = static_cast<char*>(belge_.GetAllocator().Malloc(boyut));
             if (!yer_) throw std::bad_alloc();
             kalan_ = boyut;
         }
@@ -100,12 +108,27 @@ class SoruDeposu {
         return konan;
     }
 
+    // The pages of the last block past its last text go back (see
+    // BelgeAyirici::bosu_birak).
+    void bosu_birak() {
+        if (blok_) belge_.GetAllocator().bosu_birak(blok_, static_cast<std::size_t>(yer_ - blok_));
+    }
+
   private:
-    static constexpr std::size_t blok = std::size_t{4} << 20;
+    // A little under 4 MB: with the pool's header a block fills two large
+    // pages, not a third one for a few bytes.
+    static constexpr std::size_t blok = (std::size_t{4} << 20) - 64;
     Belge& belge_;
+    char* blok_ = nullptr;
     char* yer_ = nullptr;
     std::size_t kalan_ = 0;
 };
+
+// How many entries' room a `sorular` array of `n` entries gets.
+rapidjson::SizeType oda(rapidjson::SizeType n) {
+    return std::min<rapidjson::SizeType>(n / 64 + 1024,
+                                         std::numeric_limits<rapidjson::SizeType>::max() - n);
+}
 
 // Passes parse events on to the document, refusing nesting deeper than
 // en_derin_ic_ice. Sends the texts of the questions (`soru` of an entry of
@@ -117,6 +140,12 @@ struct DerinlikSiniri {
     SoruDeposu sorular;
     unsigned derinlik = 0;
     bool asildi = false;
+    // Set when the reader skipped elements of the `sorular` array it is in,
+    // which are put in afterwards, with its room.
+    bool atlanan_dizi = false;
+    // For a part read on a thread of its own: set when it is no longer
+    // wanted.
+    const std::atomic<bool>* durdur = nullptr;
     bool sorular_adi = false;     // the last top-level member name was "sorular"
     bool sorular_icinde = false;  // within that member's array
     bool soru_adi = false;        // the last name in an entry of it was "soru"
@@ -137,7 +166,10 @@ struct DerinlikSiniri {
         if (derinlik == 3 && soru_adi) return belge->String(sorular.koy(s, n), n, false);
         return belge->String(s, n, kopya);
     }
-    bool StartObject() { return ac() && belge->StartObject(); }
+    bool StartObject() {
+        if (durdur && durdur->load(std::memory_order_relaxed)) return false;
+        return ac() && belge->StartObject();
+    }
     bool Key(const char* s, rapidjson::SizeType n, bool kopya) {
         const std::string_view ad(s, n);
         if (derinlik == 1) sorular_adi = ad == "sorular";
@@ -155,12 +187,16 @@ struct DerinlikSiniri {
     bool EndArray(rapidjson::SizeType n) {
         if (--derinlik == 1 && sorular_icinde) {
             sorular_icinde = false;
+            if (atlanan_dizi) {
+                atlanan_dizi = false;
+                bos_yerler.push_back(0);
+                return belge->EndArray(n);
+            }
             // Room for the pairs a run teaches, made now: grown later, the
             // array would be copied, and the old one, a million entries'
             // worth, stays in the document's memory. The room is filled with
             // nulls, taken off again by yer_birak.
-            const rapidjson::SizeType yer = std::min<rapidjson::SizeType>(
-                n / 64 + 1024, std::numeric_limits<rapidjson::SizeType>::max() - n);
+            const rapidjson::SizeType yer = oda(n);
             for (rapidjson::SizeType k = 0; k < yer; ++k)
                 if (!belge->Null()) return false;
             bos_yerler.push_back(yer);
@@ -172,16 +208,24 @@ struct DerinlikSiniri {
     std::vector<rapidjson::SizeType> bos_yerler;
 };
 
+// The `sorular` arrays of the document's top level, in order.
+template <class Her>
+void sorular_dizileri(Belge& belge, Her her) {
+    if (!belge.IsObject()) return;
+    std::size_t k = 0;
+    for (rapidjson::SizeType m = 0; m < belge.MemberCount(); ++m) {
+        auto& uye = belge.MemberBegin()[m];
+        if (uye.name == "sorular" && uye.value.IsArray()) her(k++, uye.value);
+    }
+}
+
 // Takes the nulls EndArray put at the end of the `sorular` arrays off again,
 // leaving their room.
 void yer_birak(Belge& belge, const std::vector<rapidjson::SizeType>& bos_yerler) {
     if (bos_yerler.empty()) return;
-    std::size_t k = 0;
-    for (rapidjson::SizeType m = 0; m < belge.MemberCount(); ++m) {
-        auto& uye = belge.MemberBegin()[m];
-        if (uye.name != "sorular" || !uye.value.IsArray()) continue;
-        for (rapidjson::SizeType n = bos_yerler.at(k++); n > 0; --n) uye.value.PopBack();
-    }
+    sorular_dizileri(belge, [&](std::size_t k, Deger& dizi) {
+        for (rapidjson::SizeType n = bos_yerler.at(k); n > 0; --n) dizi.PopBack();
+    });
 }
 
 // Builds `belge` through the limits from the events `okut(sinirli)` hands
@@ -198,6 +242,179 @@ bool belgeyi_kur(Belge& belge, DerinlikSiniri& sinirli, Okut okut) {
     if (alindi) yer_birak(belge, sinirli.bos_yerler);
     return alindi;
 }
+
+using Okuyucusu = HizliOkuyucu<DerinlikSiniri>;
+
+// Where an entry of an array seems to start, in the 64 KB from `bas`: a '{'
+// after a '}' and a comma, best one whose first member is "soru", as in
+// every entry a program wrote. It may lie in a text, or in an array other
+// than `sorular`: a part read from there is checked before it is used.
+std::optional<std::uint64_t> oge_basi_bul(const Acici& ac, std::uint64_t bas) {
+    std::string pencere(std::size_t{1} << 16, '\0');
+    pencere.resize(ac(bas)(pencere.data(), pencere.size()));
+    const auto bosluk = [&](std::size_t i) {
+        while (i < pencere.size() &&
+               json_okuma::bosluk_baytlari[static_cast<unsigned char>(pencere[i])])
+            ++i;
+        return i;
+    };
+    std::optional<std::uint64_t> ilk;
+    for (std::size_t i = pencere.find('}'); i != std::string::npos; i = pencere.find('}', i + 1)) {
+        std::size_t j = bosluk(i + 1);
+        if (j >= pencere.size() || pencere[j] != ',') continue;
+        j = bosluk(j + 1);
+        if (j >= pencere.size() || pencere[j] != '{') continue;
+        const std::size_t ad = bosluk(j + 1);
+        if (pencere.compare(ad, 6, "\"soru\"") == 0 && bosluk(ad + 6) < pencere.size() &&
+            pencere[bosluk(ad + 6)] == ':')
+            return bas + j;
+        if (!ilk) ilk = bas + j;
+    }
+    return ilk;
+}
+
+// Threads a load uses at most, by default. Four read a million entries
+// about as fast as eight, and each thread leaves a heap of its own behind
+// (some megabytes, measured at 1,000,000 entries), so more would cost
+// memory for nothing.
+constexpr unsigned en_cok_is = 4;
+
+// Where the parts of a content of `boyut` bytes start, after the first,
+// which starts at its start.
+std::vector<std::uint64_t> parca_baslari(const Acici& ac, std::uint64_t boyut, const Bolme& bolme) {
+    const unsigned en_cok = bolme.en_cok
+                                ? bolme.en_cok
+                                : std::clamp(std::thread::hardware_concurrency(), 1u, en_cok_is);
+    const std::uint64_t sayi =
+        std::min<std::uint64_t>(en_cok, boyut / std::max<std::uint64_t>(bolme.en_az, 1));
+    std::vector<std::uint64_t> baslar;
+    for (std::uint64_t i = 1; i < sayi; ++i)
+        if (const auto bas = oge_basi_bul(ac, boyut / sayi * i);
+            bas && (baslar.empty() || *bas > baslar.back()))
+            baslar.push_back(*bas);
+    return baslar;
+}
+
+// The parts of a large content after the first, each read into a document
+// of its own on a thread of its own, as elements of the `sorular` array
+// they seem to lie in. The first part's reader comes to where the second
+// starts; if it is there in that array, the parts are taken, one after
+// another for as long as each ended where the next starts, and the reader
+// skips them; their entries are put into the array once it is read.
+class ParcalarHalinde {
+  public:
+    ParcalarHalinde(const Acici& ac, const std::vector<std::uint64_t>& baslar) {
+        for (std::size_t i = 0; i < baslar.size(); ++i) {
+            auto parca = std::make_unique<Parca>();
+            parca->bas = baslar[i];
+            parca->bitis = i + 1 < baslar.size() ? baslar[i + 1] : ~std::uint64_t{0};
+            parcalar_.push_back(std::move(parca));
+        }
+        for (auto& parca : parcalar_) isler_.emplace_back([this, &ac, &p = *parca] { oku(ac, p); });
+    }
+    ~ParcalarHalinde() { bitir(true); }
+    ParcalarHalinde(const ParcalarHalinde&) = delete;
+    ParcalarHalinde& operator=(const ParcalarHalinde&) = delete;
+
+    // The reader of the first part is where the second starts, after
+    // `onceki` elements of an array: where it goes on, if it skips.
+    std::optional<Okuyucusu::Devam> atla(DerinlikSiniri& ana, std::uint32_t onceki) {
+        if (ana.derinlik != 2 || !ana.sorular_icinde) {
+            bitir(true);
+            return std::nullopt;
+        }
+        bitir(false);
+        std::optional<Okuyucusu::Devam> devam;
+        std::size_t alinan = 0;
+        // A part is where it seemed when the one before it ended where it
+        // starts (the first: when this reader is here).
+        while (alinan < parcalar_.size() && parcalar_[alinan]->alindi) {
+            const Parca& parca = *parcalar_[alinan++];
+            devam = Okuyucusu::Devam{parca.sonu.konum, parca.sonu.dizi_sonu};
+            if (parca.sonu.dizi_sonu || parca.sonu.konum != parca.bitis) break;
+        }
+        parcalar_.resize(alinan);  // the rest is read again in order
+        if (!devam) return std::nullopt;
+        atlandi_ = true;
+        ana.atlanan_dizi = true;
+        dizi_sirasi_ = ana.bos_yerler.size();
+        once_ = onceki;
+        return devam;
+    }
+
+    // Puts the skipped entries into their array of the document read,
+    // with the room EndArray gives every `sorular` array.
+    void yerlestir(Belge& belge) {
+        if (!atlandi_) return;
+        auto& ayirici = belge.GetAllocator();
+        sorular_dizileri(belge, [&](std::size_t k, Deger& dizi) {
+            if (k != dizi_sirasi_) return;
+            std::uint64_t toplam = dizi.Size();
+            for (const auto& parca : parcalar_) toplam += parca->belge.Size();
+            if (toplam > std::numeric_limits<rapidjson::SizeType>::max()) throw std::bad_alloc();
+            const auto n = static_cast<rapidjson::SizeType>(toplam);
+            Deger yeni(rapidjson::kArrayType);
+            yeni.Reserve(n + oda(n), ayirici);
+            for (rapidjson::SizeType i = 0; i < once_; ++i) yeni.PushBack(dizi[i], ayirici);
+            for (const auto& parca : parcalar_) {
+                for (Deger& oge : parca->belge.GetArray()) yeni.PushBack(oge, ayirici);
+                // The part's array is empty now: its memory goes back, the
+                // entries' stay and become the document's.
+                void* ogeler = parca->belge.Empty() ? nullptr : &parca->belge[0];
+                parca->belge.SetNull();
+                parca->belge.GetAllocator().birak(ogeler);
+                ayirici.devral(parca->belge.GetAllocator());
+            }
+            for (rapidjson::SizeType i = once_; i < dizi.Size(); ++i)
+                yeni.PushBack(dizi[i], ayirici);
+            void* eskiler = dizi.Empty() ? nullptr : &dizi[0];
+            dizi = yeni;
+            ayirici.birak(eskiler);
+        });
+        parcalar_.clear();
+    }
+
+  private:
+    struct Parca {
+        std::uint64_t bas = 0, bitis = 0;
+        Belge belge;
+        bool alindi = false;
+        Okuyucusu::ParcaSonu sonu;
+    };
+
+    void oku(const Acici& ac, Parca& parca) noexcept {
+        try {
+            DerinlikSiniri sinirli{parca.belge};
+            sinirli.derinlik = 2;
+            sinirli.sorular_icinde = true;
+            sinirli.durdur = &durdur_;
+            Okuyucusu okuyucu(ac, parca.bas);
+            auto uret = [&](Belge& hedef) {
+                return hedef.StartArray() && okuyucu.ogeler(sinirli, parca.bitis, parca.sonu) &&
+                       hedef.EndArray(parca.sonu.sayi);
+            };
+            parca.belge.Populate(uret);
+            parca.alindi = parca.belge.IsArray();
+            sinirli.sorular.bosu_birak();
+            parca.belge.GetAllocator().bosu_birak();
+        } catch (...) {
+            parca.alindi = false;  // read again in order, where it fails as it may
+        }
+    }
+    // Waits for every part, which with `durdur` stops at its next entry.
+    void bitir(bool durdur) {
+        if (durdur) durdur_ = true;
+        for (std::thread& is : isler_)
+            if (is.joinable()) is.join();
+    }
+
+    std::vector<std::unique_ptr<Parca>> parcalar_;
+    std::atomic<bool> durdur_{false};
+    std::vector<std::thread> isler_;
+    bool atlandi_ = false;
+    std::size_t dizi_sirasi_ = 0;
+    rapidjson::SizeType once_ = 0;
+};
 
 // The content as rapidjson reads it, a piece at a time, with a byte-order
 // mark at its start skipped. Past the end it reads NUL, as rapidjson expects.
@@ -317,20 +534,39 @@ void rapidjson::Reader::ParseNumber<yanitor::bayraklar, yanitor::ParcaAkisi,
 
 namespace yanitor {
 
-Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac, std::string_view dosya_adi,
-                                   Okuyucu secilen) {
+Belge belgeyi_parca_parca_ayristir(const Acici& ac, std::uint64_t boyut, std::string_view dosya_adi,
+                                   Okuyucu secilen, Bolme bolme) {
     if (secilen == Okuyucu::hizli) {
         Belge belge;
-        const Parcalar oku = ac();
-        HizliOkuyucu<DerinlikSiniri> okuyucu(oku);
         DerinlikSiniri sinirli{belge};
-        if (belgeyi_kur(belge, sinirli, [&](DerinlikSiniri& s) { return okuyucu.oku(s); }))
+        Okuyucusu okuyucu(ac);
+        std::optional<ParcalarHalinde> parcalar;
+        if (const auto baslar = parca_baslari(ac, boyut, bolme); !baslar.empty()) {
+            parcalar.emplace(ac, baslar);
+            okuyucu.atlama_noktasi(baslar.front(), [&](std::uint32_t onceki) {
+                return parcalar->atla(sinirli, onceki);
+            });
+        }
+        if (belgeyi_kur(belge, sinirli, [&](DerinlikSiniri& s) { return okuyucu.oku(s); })) {
+            sinirli.sorular.bosu_birak();
+            belge.GetAllocator().bosu_birak();
+            if (parcalar) {
+                parcalar->yerlestir(belge);
+                parcalar.reset();
+#if defined(__GLIBC__)
+                // The parts' threads each had a heap of their own, where the
+                // stacks their documents were built on stay free but in
+                // memory: given back now, not kept for the rest of the run.
+                ::malloc_trim(0);
+#endif
+            }
             return belge;
+        }
     }
     const std::string ad(dosya_adi);
     Belge belge;
     rapidjson::Reader okuyucu;
-    const Parcalar oku = ac();
+    const Parcalar oku = ac(0);
     auto akis = std::make_unique<ParcaAkisi>(oku);  // its buffer is too large for the stack
     DerinlikSiniri sinirli{belge};
     const bool alindi = belgeyi_kur(belge, sinirli, [&](DerinlikSiniri& s) {
@@ -344,7 +580,7 @@ Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac, std::str
     if (okuyucu.GetParseErrorCode() == rapidjson::kParseErrorDocumentEmpty && !akis->nulde())
         hata_ver(ad + " boş: içinde bir JSON değeri olmalı.");
     const std::size_t konum = nul_ile_bitti ? akis->Tell() : okuyucu.GetErrorOffset();
-    const Yer bulunan = yerini_bul(ac(), konum);
+    const Yer bulunan = yerini_bul(ac(0), konum);
     const std::string yer = " (satır " + std::to_string(bulunan.satir) + ", sütun " +
                             std::to_string(bulunan.sutun) + ")";
     if (sinirli.asildi)
@@ -359,17 +595,19 @@ Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac, std::str
     hata_ver(ad + " geçerli bir JSON değil" + yer + ": " + neden + ".");
 }
 
-Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi, Okuyucu okuyucu) {
+Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi, Okuyucu okuyucu,
+                       Bolme bolme) {
     return belgeyi_parca_parca_ayristir(
-        [icerik] {
-            return Parcalar([kalan = icerik](char* hedef, std::size_t en_cok) mutable {
+        [icerik](std::uint64_t bas) {
+            return Parcalar([kalan = icerik.substr(std::min<std::uint64_t>(bas, icerik.size()))](
+                                char* hedef, std::size_t en_cok) mutable {
                 const std::size_t n = std::min(en_cok, kalan.size());
                 std::memcpy(hedef, kalan.data(), n);
                 kalan.remove_prefix(n);
                 return n;
             });
         },
-        dosya_adi, okuyucu);
+        icerik.size(), dosya_adi, okuyucu, bolme);
 }
 
 }  // namespace yanitor

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,21 +23,36 @@ inline constexpr unsigned en_derin_ic_ice = 1000;
 // and its messages), or rapidjson's alone, which the tests compare it with.
 enum class Okuyucu { hizli, rapidjson };
 
-// Parses a file's content; `dosya_adi` names the file in messages. Throws
-// VeritabaniHatasi.
-Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi = "veritabani.json",
-                       Okuyucu okuyucu = Okuyucu::hizli);
-
 // Hands the next piece of the content over: up to `en_cok` bytes into
 // `hedef`, fewer only at the end, where it returns 0.
 using Parcalar = std::function<std::size_t(char* hedef, std::size_t en_cok)>;
+// Hands the content over from byte `bas` on (a byte-order mark counted).
+// Called from several threads at once, and each of the pieces it makes is
+// used on one thread.
+using Acici = std::function<Parcalar(std::uint64_t bas)>;
+
+// How a large content is split among threads: parts of at least `en_az`
+// bytes, at most `en_cok` of them (0: as many as the machine runs at once,
+// up to four).
+struct Bolme {
+    std::uint64_t en_az = std::uint64_t{4} << 20;
+    unsigned en_cok = 0;
+};
+
+// Parses a file's content; `dosya_adi` names the file in messages. Throws
+// VeritabaniHatasi.
+Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi = "veritabani.json",
+                       Okuyucu okuyucu = Okuyucu::hizli, Bolme bolme = {});
 
 // The same for content read a piece at a time, so that the whole of it is
 // never in memory: the document copies what it keeps, and the questions' texts
-// go one after another into blocks of their own. `ac` hands the content over
-// from its start; on an error it is called once more, and the content read
-// again up to where the error is, for the message.
-Belge belgeyi_parca_parca_ayristir(const std::function<Parcalar()>& ac, std::string_view dosya_adi,
-                                   Okuyucu okuyucu = Okuyucu::hizli);
+// go one after another into blocks of their own. `ac(0)` hands the content
+// over from its start; on an error it is called once more, and the content
+// read again up to where the error is, for the message. With its `boyut`
+// known, a large content's parts are read on threads of their own, each
+// from where an entry of `sorular` seems to start; a part that was not
+// where it seemed is read again in order, so the document is the same.
+Belge belgeyi_parca_parca_ayristir(const Acici& ac, std::uint64_t boyut, std::string_view dosya_adi,
+                                   Okuyucu okuyucu = Okuyucu::hizli, Bolme bolme = {});
 
 }  // namespace yanitor
