@@ -30,9 +30,9 @@ using yanitor::Belge;
 // The document, or nothing with the message in `mesaj`.
 std::optional<Belge> ayristir(std::string_view metin,
                               yanitor::Okuyucu okuyucu = yanitor::Okuyucu::hizli,
-                              std::string* mesaj = nullptr) {
+                              std::string* mesaj = nullptr, yanitor::Bolme bolme = {}) {
     try {
-        return yanitor::belgeyi_ayristir(metin, "veritabani.json", okuyucu);
+        return yanitor::belgeyi_ayristir(metin, "veritabani.json", okuyucu, bolme);
     } catch (const yanitor::VeritabaniHatasi& e) {
         if (std::string_view(e.what()).rfind("veritabani.json ", 0) != 0)
             dur("the message does not name the file", e.what());
@@ -93,6 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyu
     if (belge.has_value() != rapidjson_belgesi.has_value() || mesaj != rapidjson_mesaji ||
         (belge && !ayni(*belge, *rapidjson_belgesi)))
         dur("the fast reader and rapidjson's disagree", icerik);
+    // So does a read in parts of a few bytes, on threads of their own.
+    std::string parcali_mesaj;
+    const yanitor::Bolme bolme{1 + boyut % 61, 2 + static_cast<unsigned>(boyut % 3)};
+    const auto parcali = ayristir(icerik, yanitor::Okuyucu::hizli, &parcali_mesaj, bolme);
+    if (parcali.has_value() != belge.has_value() || parcali_mesaj != mesaj ||
+        (parcali && !ayni(*parcali, *belge)))
+        dur("a read in parts and one in order disagree", icerik);
     if (!belge) return 0;
     geri_okunur(*belge, yanitor::yazili_bicim(*belge, "\n"), true);
     geri_okunur(*belge, yanitor::yazili_bicim(*belge, "\r\n"), true);
