@@ -85,20 +85,23 @@ std::string denetim_karakteri_nedeni(unsigned char c) {
            " olarak yazılmalı";
 }
 
-// The texts of the questions, kept one after another in blocks of the
-// document's own memory, in file order, apart from everything else: a turn
-// that reads the questions of many candidates then reads memory in order,
-// not the whole document. Each text is followed by a NUL.
-class SoruDeposu {
+// Texts kept one after another in blocks of the document's own memory, in
+// file order, each followed by a NUL and nothing else: rapidjson would give
+// each its own allocation, rounded up to 8 bytes. The questions have a
+// depot of their own, apart from everything else: a turn that reads the
+// questions of many candidates then reads memory in order, not the whole
+// document.
+class MetinDeposu {
   public:
-    explicit SoruDeposu(Belge& belge) : belge_(belge) {}
+    explicit MetinDeposu(Belge& belge) : belge_(belge) {}
     const char* koy(const char* metin, std::size_t n) {
         if (n + 1 > kalan_) {
             // A block's pages not written yet stay out of memory.
-            const std::size_t boyut = std::max<std::size_t>(n + 1, blok);
+            const std::size_t boyut = std::max<std::size_t>(n + 1, blok_boyu_);
             blok_ = yer_ = static_cast<char*>(belge_.GetAllocator().Malloc(boyut));
             if (!yer_) throw std::bad_alloc();
             kalan_ = boyut;
+            blok_boyu_ = std::min(2 * blok_boyu_ + 64, en_buyuk_blok);
         }
         char* konan = yer_;
         std::memcpy(konan, metin, n);
@@ -115,9 +118,11 @@ class SoruDeposu {
     }
 
   private:
-    // A little under 4 MB: with the pool's header a block fills two large
+    // Blocks grow from 64 KB, so that a small document takes little, to a
+    // little under 4 MB: with the pool's header such a block fills two large
     // pages, not a third one for a few bytes.
-    static constexpr std::size_t blok = (std::size_t{4} << 20) - 64;
+    static constexpr std::size_t en_buyuk_blok = (std::size_t{4} << 20) - 64;
+    std::size_t blok_boyu_ = (std::size_t{64} << 10) - 64;
     Belge& belge_;
     char* blok_ = nullptr;
     char* yer_ = nullptr;
@@ -130,14 +135,19 @@ rapidjson::SizeType oda(rapidjson::SizeType n) {
                                          std::numeric_limits<rapidjson::SizeType>::max() - n);
 }
 
+// The longest text a value holds within itself (rapidjson's short string
+// on 64-bit systems); a longer one goes to a depot.
+constexpr rapidjson::SizeType kisa_metin = 13;
+
 // Passes parse events on to the document, refusing nesting deeper than
 // en_derin_ic_ice. Sends the texts of the questions (`soru` of an entry of
-// the top-level `sorular`) to a SoruDeposu. Numbers come as their marked text
+// the top-level `sorular`) to a depot, and every other text too long to be
+// held in its value to another. Numbers come as their marked text
 // from the number reader below; rapidjson's number events are left out, so
 // that a parse that reached rapidjson's own number reader would not compile.
 struct DerinlikSiniri {
     Belge* belge;
-    SoruDeposu sorular;
+    MetinDeposu sorular, metinler;
     unsigned derinlik = 0;
     bool asildi = false;
     // Set when the reader skipped elements of the `sorular` array it is in,
@@ -152,7 +162,7 @@ struct DerinlikSiniri {
     // The number being read, after its mark; one buffer for all of them.
     std::string sayi{sayi_isareti};
 
-    explicit DerinlikSiniri(Belge& b) : belge(&b), sorular(b) {}
+    explicit DerinlikSiniri(Belge& b) : belge(&b), sorular(b), metinler(b) {}
     bool ac() {
         asildi = ++derinlik > en_derin_ic_ice;
         return !asildi;
@@ -164,6 +174,7 @@ struct DerinlikSiniri {
     }
     bool String(const char* s, rapidjson::SizeType n, bool kopya) {
         if (derinlik == 3 && soru_adi) return belge->String(sorular.koy(s, n), n, false);
+        if (n > kisa_metin) return belge->String(metinler.koy(s, n), n, false);
         return belge->String(s, n, kopya);
     }
     bool StartObject() {
@@ -396,6 +407,7 @@ class ParcalarHalinde {
             parca.belge.Populate(uret);
             parca.alindi = parca.belge.IsArray();
             sinirli.sorular.bosu_birak();
+            sinirli.metinler.bosu_birak();
             parca.belge.GetAllocator().bosu_birak();
         } catch (...) {
             parca.alindi = false;  // read again in order, where it fails as it may
@@ -549,6 +561,7 @@ Belge belgeyi_parca_parca_ayristir(const Acici& ac, std::uint64_t boyut, std::st
         }
         if (belgeyi_kur(belge, sinirli, [&](DerinlikSiniri& s) { return okuyucu.oku(s); })) {
             sinirli.sorular.bosu_birak();
+            sinirli.metinler.bosu_birak();
             belge.GetAllocator().bosu_birak();
             if (parcalar) {
                 parcalar->yerlestir(belge);
