@@ -25,6 +25,10 @@ class BelgeAyirici {
     void* Realloc(void* eski, std::size_t eski_boyut, std::size_t yeni_boyut);
     static void Free(void*) {}
 
+    // From now on takes blocks of large pages' size at once, not growing
+    // to them from 64 KB: for a document known to be large.
+    void buyuk_bloklarla() { blok_boyu_ = std::size_t{2} << 20; }
+
     // Gives back at once an allocation large enough for a block of its
     // own (an array that was moved elsewhere); anything else stays.
     void birak(void* yer);

@@ -111,6 +111,9 @@ class MetinDeposu {
         return konan;
     }
 
+    // For a large document: blocks of the largest size at once.
+    void buyuk_bloklarla() { blok_boyu_ = en_buyuk_blok; }
+
     // The pages of the last block past its last text go back (see
     // BelgeAyirici::bosu_birak).
     void bosu_birak() {
@@ -163,6 +166,12 @@ struct DerinlikSiniri {
     std::string sayi{sayi_isareti};
 
     explicit DerinlikSiniri(Belge& b) : belge(&b), sorular(b), metinler(b) {}
+    // The document will be large: its memory is taken in large blocks.
+    void buyuk_bloklarla() {
+        belge->GetAllocator().buyuk_bloklarla();
+        sorular.buyuk_bloklarla();
+        metinler.buyuk_bloklarla();
+    }
     bool ac() {
         asildi = ++derinlik > en_derin_ic_ice;
         return !asildi;
@@ -396,6 +405,7 @@ class ParcalarHalinde {
     void oku(const Acici& ac, Parca& parca) noexcept {
         try {
             DerinlikSiniri sinirli{parca.belge};
+            sinirli.buyuk_bloklarla();
             sinirli.derinlik = 2;
             sinirli.sorular_icinde = true;
             sinirli.durdur = &durdur_;
@@ -554,6 +564,7 @@ Belge belgeyi_parca_parca_ayristir(const Acici& ac, std::uint64_t boyut, std::st
         Okuyucusu okuyucu(ac);
         std::optional<ParcalarHalinde> parcalar;
         if (const auto baslar = parca_baslari(ac, boyut, bolme); !baslar.empty()) {
+            sinirli.buyuk_bloklarla();
             parcalar.emplace(ac, baslar);
             okuyucu.atlama_noktasi(baslar.front(), [&](std::uint32_t onceki) {
                 return parcalar->atla(sinirli, onceki);
