@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -330,7 +331,14 @@ class ParcalarHalinde {
             parca->bitis = i + 1 < baslar.size() ? baslar[i + 1] : ~std::uint64_t{0};
             parcalar_.push_back(std::move(parca));
         }
-        for (auto& parca : parcalar_) isler_.emplace_back([this, &ac, &p = *parca] { oku(ac, p); });
+        try {
+            for (auto& parca : parcalar_)
+                isler_.emplace_back([this, &ac, &p = *parca] { oku(ac, p); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the content is read in order.
+            bitir(true);
+            parcalar_.clear();
+        }
     }
     ~ParcalarHalinde() { bitir(true); }
     ParcalarHalinde(const ParcalarHalinde&) = delete;
