@@ -331,14 +331,14 @@ void BilgiTabaniGUI::listeyi_goster() {
         const Deger* soru = uyesi(kayit, "soru");
         const Deger* cevap = uyesi(kayit, "cevap");
         const std::optional<std::size_t> golge = golgeleyen(sira);
-        const std::string degerler = utf8_metni(
+        // The list as it is, not its text: Tcl would parse that into a list again.
+        TclNesnesi degerler =
             tcl_listesi({turkce_sayi(sira + 1), benzeyen ? yuzde(oranlar[k]) : std::string(),
                          hucre(soru ? cevap_metni(*soru) : std::string()),
                          hucre(cevap ? cevap_metni(*cevap) : std::string()),
-                         golge ? onekli("#", turkce_sayi(*golge + 1)) : std::string()})
-                .get());
-        tcl_cagir(tcl, {liste, "insert", "", "end", "-id", kayit_kimligi(sira), "-values", degerler,
-                        "-tags", golge ? "golgede" : ""});
+                         golge ? onekli("#", turkce_sayi(*golge + 1)) : std::string()});
+        tcl_cagir(tcl, {liste, "insert", "", "end", "-id", kayit_kimligi(sira), "-values",
+                        std::move(degerler), "-tags", golge ? "golgede" : ""});
     }
 
     std::string durum;
