@@ -215,6 +215,19 @@ std::string sonucu(const std::string& icerik, Okuyucu okuyucu, Bolme bolme = {})
 // up to eight threads, with its parts' starts at every kind of place.
 const Bolme kucuk_bolmeler[] = {{1, 2}, {5, 3}, {13, 8}, {29, 4}, {61, 2}, {97, 6}};
 
+// `asil` changed at `i` by each of `baytlar` (put in its place, put before
+// it) and by taking the byte there out.
+std::vector<std::string> degisiklikler(const std::string& asil, std::size_t i,
+                                       std::string_view baytlar) {
+    std::vector<std::string> sonuc;
+    if (i < asil.size()) sonuc.push_back(std::string(asil).erase(i, 1));
+    for (const char b : baytlar) {
+        if (i < asil.size()) sonuc.push_back(std::string(asil).replace(i, 1, 1, b));
+        sonuc.push_back(std::string(asil).insert(i, 1, b));
+    }
+    return sonuc;
+}
+
 // Whichever reader runs, the document, or the refusal with its message, is
 // rapidjson's: a file is changed at every place by each byte that matters to
 // JSON (put in its place, put before it) and by taking the byte out.
@@ -229,13 +242,7 @@ TEST(BelgeyiAyristir, FastReaderGivesRapidjsonsDocumentOrMessage) {
     ASSERT_EQ(sonucu(asil, Okuyucu::hizli), sonucu(asil, Okuyucu::rapidjson));
     for (std::size_t i = 0; i <= asil.size(); ++i) {
         SCOPED_TRACE(i);
-        std::vector<std::string> degisikler;
-        if (i < asil.size()) degisikler.push_back(std::string(asil).erase(i, 1));
-        for (const char b : baytlar) {
-            if (i < asil.size()) degisikler.push_back(std::string(asil).replace(i, 1, 1, b));
-            degisikler.push_back(std::string(asil).insert(i, 1, b));
-        }
-        for (const std::string& icerik : degisikler)
+        for (const std::string& icerik : degisiklikler(asil, i, baytlar))
             ASSERT_EQ(sonucu(icerik, Okuyucu::hizli), sonucu(icerik, Okuyucu::rapidjson)) << icerik;
     }
 }
@@ -302,13 +309,7 @@ TEST(BelgeyiAyristir, ContentReadInPartsGivesTheDocumentReadInOrder) {
                              R"( {"soru": "b", "cevap": "c"}, {"soru": "d"}, {"soru": "e"}]})";
     for (std::size_t i = 0; i <= asil.size(); ++i) {
         SCOPED_TRACE(i);
-        std::vector<std::string> degisikler;
-        if (i < asil.size()) degisikler.push_back(std::string(asil).erase(i, 1));
-        for (const char b : std::string_view("\"\\{}[],: ")) {
-            if (i < asil.size()) degisikler.push_back(std::string(asil).replace(i, 1, 1, b));
-            degisikler.push_back(std::string(asil).insert(i, 1, b));
-        }
-        for (const std::string& icerik : degisikler) {
+        for (const std::string& icerik : degisiklikler(asil, i, "\"\\{}[],: ")) {
             const std::string beklenen = sonucu(icerik, Okuyucu::rapidjson);
             for (const Bolme bolme : {Bolme{5, 3}, Bolme{17, 4}})
                 ASSERT_EQ(sonucu(icerik, Okuyucu::hizli, bolme), beklenen) << icerik;

@@ -36,8 +36,12 @@ constexpr std::size_t buyuk_sayfa = std::size_t{2} << 20;
 // for it.
 constexpr std::size_t kendi_blogu_payi = 4;
 
+// `n` rounded up to a multiple of `birim`, a power of two.
+constexpr std::size_t yukari_yuvarla(std::size_t n, std::size_t birim) {
+    return (n + birim - 1) & ~(birim - 1);
+}
 // rapidjson's alignment: 8 bytes.
-constexpr std::size_t hizala(std::size_t n) { return (n + 7) & ~std::size_t{7}; }
+constexpr std::size_t hizala(std::size_t n) { return yukari_yuvarla(n, 8); }
 
 // Memory for a block of `boyut` bytes. On Linux a block of large pages'
 // size and more is mapped on large-page bounds and the kernel is asked for
@@ -47,12 +51,12 @@ constexpr std::size_t hizala(std::size_t n) { return (n + 7) & ~std::size_t{7}; 
 void* bellek_al(std::size_t boyut) {
 #if defined(__linux__)
     if (boyut >= buyuk_sayfa) {
-        const std::size_t uzunluk = (boyut + buyuk_sayfa - 1) & ~(buyuk_sayfa - 1);
+        const std::size_t uzunluk = yukari_yuvarla(boyut, buyuk_sayfa);
         void* yer = ::mmap(nullptr, uzunluk + buyuk_sayfa, PROT_READ | PROT_WRITE,
                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (yer == MAP_FAILED) return nullptr;
         const auto adres = reinterpret_cast<std::uintptr_t>(yer);
-        const std::uintptr_t hizali = (adres + buyuk_sayfa - 1) & ~(buyuk_sayfa - 1);
+        const std::uintptr_t hizali = yukari_yuvarla(adres, buyuk_sayfa);
         if (hizali > adres) ::munmap(yer, hizali - adres);
         if (const std::uintptr_t son = adres + uzunluk + buyuk_sayfa; son > hizali + uzunluk)
             ::munmap(reinterpret_cast<void*>(hizali + uzunluk), son - hizali - uzunluk);
@@ -65,7 +69,7 @@ void* bellek_al(std::size_t boyut) {
 void bellek_birak(void* yer, std::size_t boyut) {
 #if defined(__linux__)
     if (boyut >= buyuk_sayfa) {
-        ::munmap(yer, (boyut + buyuk_sayfa - 1) & ~(buyuk_sayfa - 1));
+        ::munmap(yer, yukari_yuvarla(boyut, buyuk_sayfa));
         return;
     }
 #endif
@@ -135,20 +139,25 @@ void* BelgeAyirici::Realloc(void* eski, std::size_t eski_boyut, std::size_t yeni
     return yeni;
 }
 
+BelgeAyirici::Blok** BelgeAyirici::tek_blogun_yeri(void* yer) {
+    for (Blok** onceki = &digerleri_; *onceki; onceki = &(*onceki)->sonraki)
+        if ((*onceki)->tek && (*onceki)->bas() == yer) return onceki;
+    return nullptr;
+}
+
 void BelgeAyirici::birak(void* yer) {
-    for (Blok** onceki = &digerleri_; Blok* blok = *onceki; onceki = &blok->sonraki)
-        if (blok->tek && blok->bas() == yer) {
-            *onceki = blok->sonraki;
-            bellek_birak(blok, Blok::baslik + blok->boyut);
-            return;
-        }
+    if (Blok** onceki = tek_blogun_yeri(yer)) {
+        Blok* blok = *onceki;
+        *onceki = blok->sonraki;
+        bellek_birak(blok, Blok::baslik + blok->boyut);
+    }
 }
 
 namespace {
 void sayfalari_birak(char* bas, char* son) {
 #if defined(__linux__)
     constexpr std::uintptr_t sayfa = 4096;
-    const std::uintptr_t ilk = (reinterpret_cast<std::uintptr_t>(bas) + sayfa - 1) & ~(sayfa - 1);
+    const std::uintptr_t ilk = yukari_yuvarla(reinterpret_cast<std::uintptr_t>(bas), sayfa);
     const auto bitis = reinterpret_cast<std::uintptr_t>(son) & ~(sayfa - 1);
     if (bitis > ilk) ::madvise(reinterpret_cast<void*>(ilk), bitis - ilk, MADV_DONTNEED);
 #else
@@ -162,12 +171,11 @@ void BelgeAyirici::bosu_birak() {
 }
 
 void BelgeAyirici::bosu_birak(void* yer, std::size_t dolu) {
-    for (Blok* blok = digerleri_; blok; blok = blok->sonraki)
-        if (blok->tek && blok->bas() == yer) {
-            if (dolu < blok->boyut) sayfalari_birak(blok->bas() + dolu, blok->bas() + blok->boyut);
-            return;
-        }
+    if (Blok** onceki = tek_blogun_yeri(yer); onceki && dolu < (*onceki)->boyut)
+        sayfalari_birak((*onceki)->bas() + dolu, (*onceki)->bas() + (*onceki)->boyut);
 }
+
+void BelgeAyirici::buyuk_bloklarla() { blok_boyu_ = buyuk_sayfa; }
 
 void BelgeAyirici::devral(BelgeAyirici& diger) {
     for (Blok** liste : {&diger.guncel_, &diger.digerleri_})

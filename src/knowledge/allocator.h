@@ -27,7 +27,7 @@ class BelgeAyirici {
 
     // From now on takes blocks of large pages' size at once, not growing
     // to them from 64 KB: for a document known to be large.
-    void buyuk_bloklarla() { blok_boyu_ = std::size_t{2} << 20; }
+    void buyuk_bloklarla();
 
     // Gives back at once an allocation large enough for a block of its
     // own (an array that was moved elsewhere); anything else stays.
@@ -48,6 +48,8 @@ class BelgeAyirici {
   private:
     struct Blok;
     Blok* yeni_blok(std::size_t en_az);
+    // The link to the block of its own whose bytes start at `yer`, or null.
+    Blok** tek_blogun_yeri(void* yer);
 
     std::size_t blok_boyu_ = std::size_t{64} << 10;  // of the next block, its header in it
     Blok* guncel_ = nullptr;                         // where small allocations go

@@ -754,25 +754,32 @@ OkunanDosya::OkunanDosya(const std::filesystem::path& yol) : tutamak_(sakla(okum
 
 OkunanDosya::~OkunanDosya() { sessizce_kapat(geri_al(tutamak_)); }
 
-std::size_t OkunanDosya::oku(char* hedef, std::size_t en_cok) {
+namespace {
+// Reads until `en_cok` bytes are in or the file ends: `bir_kez(toplam)`
+// reads once, after the first `toplam` bytes, and says how many it read.
+template <class BirKez>
+std::size_t tamamini_oku(std::size_t en_cok, BirKez bir_kez) {
     std::size_t toplam = 0;
     while (toplam < en_cok) {
-        const std::size_t okunan = parca_oku(geri_al(tutamak_), hedef + toplam, en_cok - toplam);
+        const std::size_t okunan = bir_kez(toplam);
         if (okunan == 0) break;
         toplam += okunan;
     }
     return toplam;
 }
+}  // namespace
+
+std::size_t OkunanDosya::oku(char* hedef, std::size_t en_cok) {
+    return tamamini_oku(en_cok, [&](std::size_t toplam) {
+        return parca_oku(geri_al(tutamak_), hedef + toplam, en_cok - toplam);
+    });
+}
 
 std::size_t OkunanDosya::konumdan_oku(std::uint64_t konum, char* hedef, std::size_t en_cok) const {
-    std::size_t toplam = 0;
-    while (toplam < en_cok) {
-        const std::size_t okunan =
-            konumdan_parca_oku(geri_al(tutamak_), konum + toplam, hedef + toplam, en_cok - toplam);
-        if (okunan == 0) break;
-        toplam += okunan;
-    }
-    return toplam;
+    return tamamini_oku(en_cok, [&](std::size_t toplam) {
+        return konumdan_parca_oku(geri_al(tutamak_), konum + toplam, hedef + toplam,
+                                  en_cok - toplam);
+    });
 }
 
 std::uint64_t OkunanDosya::boyut() const { return tutamak_boyu(geri_al(tutamak_)); }

@@ -173,6 +173,13 @@ struct DerinlikSiniri {
         sorular.buyuk_bloklarla();
         metinler.buyuk_bloklarla();
     }
+    // The document is read: the pages its memory took and holds nothing in
+    // go back (see BelgeAyirici::bosu_birak).
+    void bosu_birak() {
+        sorular.bosu_birak();
+        metinler.bosu_birak();
+        belge->GetAllocator().bosu_birak();
+    }
     bool ac() {
         asildi = ++derinlik > en_derin_ic_ice;
         return !asildi;
@@ -386,23 +393,26 @@ class ParcalarHalinde {
             for (rapidjson::SizeType i = 0; i < once_; ++i) yeni.PushBack(dizi[i], ayirici);
             for (const auto& parca : parcalar_) {
                 for (Deger& oge : parca->belge.GetArray()) yeni.PushBack(oge, ayirici);
-                // The part's array is empty now: its memory goes back, the
-                // entries' stay and become the document's.
-                void* ogeler = parca->belge.Empty() ? nullptr : &parca->belge[0];
-                parca->belge.SetNull();
-                parca->belge.GetAllocator().birak(ogeler);
+                // The entries' memory stays and becomes the document's.
+                diziyi_degistir(parca->belge, Deger(), parca->belge.GetAllocator());
                 ayirici.devral(parca->belge.GetAllocator());
             }
             for (rapidjson::SizeType i = once_; i < dizi.Size(); ++i)
                 yeni.PushBack(dizi[i], ayirici);
-            void* eskiler = dizi.Empty() ? nullptr : &dizi[0];
-            dizi = yeni;
-            ayirici.birak(eskiler);
+            diziyi_degistir(dizi, std::move(yeni), ayirici);
         });
         parcalar_.clear();
     }
 
   private:
+    // Puts `yerine` in the place of `dizi`, an array whose entries were
+    // moved elsewhere, and gives the array's own memory back to `ayirici`.
+    static void diziyi_degistir(Deger& dizi, Deger&& yerine, BelgeAyirici& ayirici) {
+        void* ogeler = dizi.Empty() ? nullptr : dizi.Begin();
+        dizi = std::move(yerine);
+        ayirici.birak(ogeler);
+    }
+
     struct Parca {
         std::uint64_t bas = 0, bitis = 0;
         Belge belge;
@@ -424,9 +434,7 @@ class ParcalarHalinde {
             };
             parca.belge.Populate(uret);
             parca.alindi = parca.belge.IsArray();
-            sinirli.sorular.bosu_birak();
-            sinirli.metinler.bosu_birak();
-            parca.belge.GetAllocator().bosu_birak();
+            sinirli.bosu_birak();
         } catch (...) {
             parca.alindi = false;  // read again in order, where it fails as it may
         }
@@ -579,9 +587,7 @@ Belge belgeyi_parca_parca_ayristir(const Acici& ac, std::uint64_t boyut, std::st
             });
         }
         if (belgeyi_kur(belge, sinirli, [&](DerinlikSiniri& s) { return okuyucu.oku(s); })) {
-            sinirli.sorular.bosu_birak();
-            sinirli.metinler.bosu_birak();
-            belge.GetAllocator().bosu_birak();
+            sinirli.bosu_birak();
             if (parcalar) {
                 parcalar->yerlestir(belge);
                 parcalar.reset();
