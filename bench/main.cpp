@@ -369,7 +369,7 @@ int arama(std::size_t n) {
         }
     }
 
-    std::vector<double> benzeyen, benzeyen_ilk, sohbet;
+    std::vector<double> benzeyen, benzeyen_ilk, benzeyen_tek, sohbet;
     for (std::size_t k = 0; k < 10; ++k) {
         const std::string soru = ornek::tek_kelime_degistir(ornek::soru(r.sayi(n)), r.sonraki());
         const auto i = Saat::now();
@@ -378,6 +378,11 @@ int arama(std::size_t n) {
         const auto b = Saat::now();
         const std::vector<Benzeyen> satirlar = dizin->benzeyenler(soru, 100);
         benzeyen.push_back(saniye_gecti(b));
+        // The same search on one thread, to show what the split gains.
+        const auto tb = Saat::now();
+        const auto tek = yakin_sonuclari_getir(soru, dizin->adaylar(), 100, 0.0);
+        benzeyen_tek.push_back(saniye_gecti(tb));
+        okunan_satir += tek.size();
         const Tur t = tur(belge, adaylar, soru, gercek);
         sohbet.push_back(t.sure);
         // The first row is the chat window's answer, when it reaches the cutoff.
@@ -442,6 +447,7 @@ int arama(std::size_t n) {
               << "duz_icinde=" << ortanca(duz_icinde) << "\n"
               << "benzeyen=" << ortanca(benzeyen) << "\n"
               << "benzeyen_ilk=" << ortanca(benzeyen_ilk) << "\n"
+              << "benzeyen_tek=" << ortanca(benzeyen_tek) << "\n"
               << "sohbet=" << ortanca(sohbet) << "\n"
               << "farkli=" << farkli << "\n";
     return 0;
@@ -618,6 +624,9 @@ void arama_tablosu(std::size_t n, const std::map<std::string, double>& s) {
     satir("\"Benzeyen\", 100 rows (median of 10)", sure_yaz(d("benzeyen")),
           "chat turn of the same question " + sure_yaz(d("sohbet")),
           bicimle("%.2f×", d("benzeyen") / d("sohbet")), "≤ 2×");
+    satir("\"Benzeyen\", the same search on one thread (median of 10)", sure_yaz(d("benzeyen_tek")),
+          "chat turn of the same question " + sure_yaz(d("sohbet")),
+          bicimle("%.2f×", d("benzeyen_tek") / d("sohbet")), "");
     satir("\"Benzeyen\", the answering row first (median of 10)", sure_yaz(d("benzeyen_ilk")),
           "chat turn of the same question " + sure_yaz(d("sohbet")),
           bicimle("%.2f×", d("benzeyen_ilk") / d("sohbet")), "≤ 2×");

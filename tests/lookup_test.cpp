@@ -151,6 +151,40 @@ TEST(YakinSonuclariGetir, MatchesPlainReferenceOnRandomLists) {
     }
 }
 
+// Split among threads, a search must keep the very candidates a search on
+// one thread keeps: among equal texts, the earliest. Short texts of a small
+// alphabet give many equal ratios and equal texts across the parts, and the
+// typed text stored several times starts every part from the same results.
+TEST(YakinSonuclariGetir, SplitAmongThreadsKeepsTheCandidatesOfOneThread) {
+    std::mt19937 uretec(20261217);
+    const std::size_t sayilar[] = {1, 2, 3, 7, 40};
+    const double esikler[] = {0.0, 0.4, 0.7};
+    for (int n = 0; n < 300; ++n) {
+        const std::string soru = rastgele_metin(uretec, 5);
+        std::vector<std::string> metinler;
+        for (std::size_t k = std::uniform_int_distribution<std::size_t>(1, 120)(uretec); k > 0; --k)
+            metinler.push_back(uretec() % 10 == 0 ? soru : rastgele_metin(uretec, 5));
+        const std::vector<std::string_view> gorunumler(metinler.begin(), metinler.end());
+        const AdayListesi adaylar(gorunumler);
+        const std::size_t en_cok = sayilar[n % 5];
+        const double esik = esikler[(n / 5) % 3];
+        const std::vector<std::string_view> tek =
+            yakin_sonuclari_getir(soru, adaylar, en_cok, esik);
+        ASSERT_EQ(tek, duz_yakinlar(soru, gorunumler, en_cok, esik));
+        for (const Paylastirma paylastirma :
+             {Paylastirma{1, 2}, Paylastirma{3, 3}, Paylastirma{1, 8}, Paylastirma{}}) {
+            const std::vector<std::string_view> parca_parca =
+                yakin_sonuclari_getir(soru, adaylar, en_cok, esik, paylastirma);
+            ASSERT_EQ(parca_parca.size(), tek.size());
+            for (std::size_t k = 0; k < tek.size(); ++k)
+                ASSERT_EQ(parca_parca[k].data(), tek[k].data())
+                    << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik
+                    << " parts of " << paylastirma.en_az << ", at most " << paylastirma.en_cok
+                    << "; row " << k;
+        }
+    }
+}
+
 TEST(YakinSonuclariGetir, ResultsAreViewsOfTheCandidates) {
     const std::vector<std::string> adaylar = {"kedi", "kedim", "köpek"};
     const std::vector<std::string_view> gorunumler(adaylar.begin(), adaylar.end());

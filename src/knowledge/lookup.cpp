@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +16,7 @@
 #endif
 #include "knowledge/common_block.h"
 #include "knowledge/subsequence.h"
+#include "knowledge/threads.h"
 #include "knowledge/utf8.h"
 
 namespace yanitor {
@@ -314,6 +318,19 @@ class EnIyiler {
     double gecilecek() const { return dolu() ? liste_.back().oran : esik_; }
     // Full of ratios of 1.0, which nothing beats.
     bool kesinlesti() const { return dolu() && liste_.back().oran == 1.0; }
+    // The results of a search of a later part of the list, which started
+    // from the same candidates equal to the typed text `esit` as this one:
+    // among equal texts, each of the others comes after those already in.
+    void ekle(const EnIyiler& sonraki, std::string_view esit) {
+        for (const Sonuc& s : sonraki.liste_)
+            if (s.metin != esit) ekle(s.oran, s.metin);
+    }
+    std::size_t en_cok() const { return en_cok_; }
+    std::vector<double> oranlar() const {
+        std::vector<double> sonuc;
+        for (const Sonuc& s : liste_) sonuc.push_back(s.oran);
+        return sonuc;
+    }
     std::vector<std::string_view> metinler() const {
         std::vector<std::string_view> sonuc;
         sonuc.reserve(liste_.size());
@@ -503,30 +520,79 @@ class Sinirlar {
     std::vector<OrtakAltDizi::Aday> bekleyenler_;
 };
 
-// In list order, a block at a time: the summary's bounds for the whole
-// block first, then the bound from the text for those that passed, then
-// the score for those that passed that too. What they score raises the bar
-// for the blocks after. `esitler` are in already.
+// The bar the parts of a list searched at once share: the ratio to beat
+// among the best `en_cok` scored so far in every part. A candidate below it
+// is not among the results of the whole list, since that many others beat
+// it; one that reaches it exactly might still win the tie. So each part
+// leaves out as much as a search on one thread would after scoring what all
+// the parts scored.
+class OrtakBar {
+  public:
+    // `en_iyiler`: the results every part starts from.
+    explicit OrtakBar(const EnIyiler& en_iyiler)
+        : en_cok_(en_iyiler.en_cok()), esik_(en_iyiler.gecilecek()), deger_(esik_) {
+        for (const double oran : en_iyiler.oranlar()) ekle(oran);
+    }
+    double deger() const { return deger_.load(std::memory_order_relaxed); }
+    // A candidate scored, in whichever part.
+    void ekle(double oran) {
+        if (dolu_.load(std::memory_order_relaxed) && oran <= deger()) return;
+        const std::lock_guard<std::mutex> kilit(kilit_);
+        if (oran < esik_) return;
+        if (oranlar_.size() < en_cok_) {
+            oranlar_.push_back(oran);
+        } else if (oran > oranlar_.front()) {
+            std::pop_heap(oranlar_.begin(), oranlar_.end(), std::greater<>());
+            oranlar_.back() = oran;
+        } else {
+            return;
+        }
+        std::push_heap(oranlar_.begin(), oranlar_.end(), std::greater<>());
+        if (oranlar_.size() == en_cok_) {
+            deger_.store(oranlar_.front(), std::memory_order_relaxed);
+            dolu_.store(true, std::memory_order_relaxed);
+        }
+    }
+
+  private:
+    std::size_t en_cok_;
+    double esik_;
+    std::mutex kilit_;
+    std::vector<double> oranlar_;  // a heap, the lowest first
+    std::atomic<double> deger_;
+    std::atomic<bool> dolu_{false};
+};
+
+// Candidates `bas` to `son` in list order, a block at a time: the
+// summary's bounds for the whole block first, then the bound from the text
+// for those that passed, then the score for those that passed that too.
+// What they score raises the bar for the blocks after, and so does what
+// the other parts score, through `ortak`. `esitler` are in already.
 void adaylari_tara(const Sorgu& sorgu, const AdayListesi& adaylar,
-                   const std::vector<std::uint32_t>& esitler, EnIyiler& en_iyiler) {
+                   const std::vector<std::uint32_t>& esitler, EnIyiler& en_iyiler,
+                   std::uint32_t bas, std::uint32_t son, OrtakBar& ortak) {
     Eslestirici eslestirici(sorgu);
-    Sinirlar sinirlar(sorgu, adaylar, en_iyiler.gecilecek());
+    const auto bar = [&] { return std::max(en_iyiler.gecilecek(), ortak.deger()); };
+    Sinirlar sinirlar(sorgu, adaylar, bar());
     constexpr std::uint32_t blok = 1024;
     std::vector<std::uint32_t> gecenler(blok);
-    auto siradaki_esit = esitler.begin();
-    for (std::uint32_t bas = 0; bas < adaylar.size(); bas += blok) {
-        const std::uint32_t son = static_cast<std::uint32_t>(
-            std::min<std::size_t>(adaylar.size(), std::size_t{bas} + blok));
+    auto siradaki_esit = std::lower_bound(esitler.begin(), esitler.end(), bas);
+    for (std::uint32_t blok_basi = bas; blok_basi < son;) {
+        const std::uint32_t blok_sonu = blok_basi + std::min(blok, son - blok_basi);
+        sinirlar.bar(bar());
         std::uint32_t* const ilk = gecenler.data();
-        std::uint32_t* sonu = ilk + sinirlar.ozetle_suz(bas, son, ilk);
-        for (; siradaki_esit != esitler.end() && *siradaki_esit < son; ++siradaki_esit)
+        std::uint32_t* sonu = ilk + sinirlar.ozetle_suz(blok_basi, blok_sonu, ilk);
+        for (; siradaki_esit != esitler.end() && *siradaki_esit < blok_sonu; ++siradaki_esit)
             sonu = std::remove(ilk, sonu, *siradaki_esit);
         const std::size_t n = sinirlar.altdiziyle_suz(ilk, static_cast<std::size_t>(sonu - ilk));
         for (std::size_t k = 0; k < n; ++k) {
             const std::uint32_t sira = ilk[k];
-            en_iyiler.ekle(eslestirici.oranla(adaylar[sira]), adaylar[sira]);
-            sinirlar.bar(en_iyiler.gecilecek());
+            const double oran = eslestirici.oranla(adaylar[sira]);
+            en_iyiler.ekle(oran, adaylar[sira]);
+            ortak.ekle(oran);
+            sinirlar.bar(bar());
         }
+        blok_basi = blok_sonu;
     }
 }
 
@@ -540,13 +606,36 @@ double benzerlik_orani(std::string_view a, std::string_view b) {
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     const AdayListesi& adaylar, std::size_t en_cok,
                                                     double esik) {
+    return yakin_sonuclari_getir(soru, adaylar, en_cok, esik, Paylastirma{.en_cok = 1});
+}
+
+std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
+                                                    const AdayListesi& adaylar, std::size_t en_cok,
+                                                    double esik, const Paylastirma& paylastirma) {
     if (en_cok == 0 || adaylar.empty()) return {};
     EnIyiler en_iyiler(en_cok, esik);
     const std::vector<std::uint32_t> esitler = esitleri_ekle(soru, adaylar, en_iyiler);
     if (en_iyiler.kesinlesti()) return en_iyiler.metinler();
 
-    adaylari_tara(sorgu_hazirla(soru), adaylar, esitler, en_iyiler);
-    return en_iyiler.metinler();
+    // Each part is searched for results of its own, as many as the whole
+    // search wants (they might all come from it), starting from the equal
+    // candidates; the whole list's results are then the best of them all,
+    // the parts' in list order.
+    const auto n = static_cast<std::uint32_t>(adaylar.size());
+    const std::uint32_t parca_sayisi = std::clamp<std::uint32_t>(
+        static_cast<std::uint32_t>(std::min<std::size_t>(
+            n / std::max<std::size_t>(paylastirma.en_az, 1), is_sayisi(paylastirma.en_cok))),
+        1, n);
+    const Sorgu sorgu = sorgu_hazirla(soru);
+    OrtakBar ortak(en_iyiler);
+    std::vector<EnIyiler> parcalar(parca_sayisi, en_iyiler);
+    hepsini_calistir(parca_sayisi, [&](std::size_t p) {
+        const auto bas = static_cast<std::uint32_t>(std::uint64_t{n} * p / parca_sayisi);
+        const auto son = static_cast<std::uint32_t>(std::uint64_t{n} * (p + 1) / parca_sayisi);
+        adaylari_tara(sorgu, adaylar, esitler, parcalar[p], bas, son, ortak);
+    });
+    for (std::size_t p = 1; p < parcalar.size(); ++p) parcalar.front().ekle(parcalar[p], soru);
+    return parcalar.front().metinler();
 }
 
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,

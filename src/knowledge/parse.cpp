@@ -21,6 +21,7 @@
 #endif
 
 #include "knowledge/json_reader.h"
+#include "knowledge/threads.h"
 #include "knowledge/utf8.h"
 
 namespace yanitor {
@@ -301,18 +302,10 @@ std::optional<std::uint64_t> oge_basi_bul(const Acici& ac, std::uint64_t bas) {
     return ilk;
 }
 
-// Threads a load uses at most, by default. Four read a million entries
-// about as fast as eight, and each thread leaves a heap of its own behind
-// (some megabytes, measured at 1,000,000 entries), so more would cost
-// memory for nothing.
-constexpr unsigned en_cok_is = 4;
-
 // Where the parts of a content of `boyut` bytes start, after the first,
 // which starts at its start.
 std::vector<std::uint64_t> parca_baslari(const Acici& ac, std::uint64_t boyut, const Bolme& bolme) {
-    const unsigned en_cok = bolme.en_cok
-                                ? bolme.en_cok
-                                : std::clamp(std::thread::hardware_concurrency(), 1u, en_cok_is);
+    const unsigned en_cok = is_sayisi(bolme.en_cok);
     const std::uint64_t sayi =
         std::min<std::uint64_t>(en_cok, boyut / std::max<std::uint64_t>(bolme.en_az, 1));
     std::vector<std::uint64_t> baslar;

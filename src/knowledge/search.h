@@ -74,15 +74,16 @@ class AramaDizini {
     // cutoff), best first; equal ratios the greater question first, and
     // entries with the same question the earliest first. So the first row
     // is the entry whose answer the chat window would give, when its ratio
-    // reaches benzerlik_esigi.
+    // reaches benzerlik_esigi. A long list is searched on several threads
+    // (Paylastirma), with the same rows.
     std::vector<Benzeyen> benzeyenler(std::string_view metin, std::size_t en_cok) const;
 
     // The first row of benzeyenler when its ratio reaches benzerlik_esigi,
     // else none: the entry whose answer the chat window gives, found as the
     // chat window finds it, for about the cost of its turn. The whole list
-    // costs several: with no cutoff, most stored questions have to be
-    // bounded by their longest common subsequence, where a turn's rising bar
-    // leaves out nearly all of them.
+    // costs several on one thread: with no cutoff, most stored questions
+    // have to be bounded by their longest common subsequence, where a turn's
+    // rising bar leaves out nearly all of them.
     std::optional<Benzeyen> cevaplayan(std::string_view metin) const;
 
     // The earliest entry whose question equals that of entry `sira` exactly,
