@@ -221,7 +221,8 @@ int olc(std::size_t n, std::optional<std::size_t> duz_istenen) {
     // A taught pair, then the file rewritten, as the window does it; four
     // times. The first rewrite of a run writes the whole written form, the
     // later ones copy the file they wrote and put the new entry in. The peak
-    // memory is the program's, before the floors are measured.
+    // memory is taken before the floors are measured; it is the program's
+    // own in a run with no plain scans (PLAIN 0).
     std::vector<double> yazma;
     double ilk_yazma = 0;
     for (int k = 0; k < 4; ++k) {
@@ -587,8 +588,8 @@ void boyut_tablosu(std::size_t n, const std::map<std::string, double>& s) {
           "same bytes written with fsync " + sure_yaz(d("yazma_tabani")),
           bicimle("%.1f×", d("yaz_ilk") / d("yazma_tabani")), "");
     const double tepe_mb = d("tepe_kb") * 1024 / 1e6, dosya_mb = d("dosya") / 1e6;
-    satir("peak memory", bicimle("%.0f MB", tepe_mb), bicimle("the file %.0f MB", dosya_mb),
-          bicimle("%.2f×", tepe_mb / dosya_mb), "≤ 1.2×");
+    satir("peak memory (load, list, turns, rewrites; no plain scan)", bicimle("%.0f MB", tepe_mb),
+          bicimle("the file %.0f MB", dosya_mb), bicimle("%.2f×", tepe_mb / dosya_mb), "≤ 1.2×");
 }
 
 void aktarma_tablosu(std::size_t n, const std::map<std::string, double>& s) {
@@ -822,7 +823,16 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(alt);
         std::cerr << "yanitor_bench: " << n << " entries...\n";
         calistir(program, "--hazirla " + std::to_string(n), alt);
+        // The peak memory is that of the program's own work, measured in a
+        // run without the plain scans, whose allocations would count too;
+        // on a copy of the file, which a run extends.
+        const auto bellek = alt / "bellek";
+        std::filesystem::create_directories(bellek);
+        std::filesystem::copy_file(alt / veritabani_yolu, bellek / veritabani_yolu);
+        const double tepe_kb =
+            calistir(program, "--olc " + std::to_string(n) + " 0", bellek).at("tepe_kb");
         auto sonuc = calistir(program, "--olc " + std::to_string(n), alt);
+        sonuc["tepe_kb"] = tepe_kb;
         std::filesystem::remove_all(alt);
         hepsi_ayni = hepsi_ayni && sonuc["farkli"] == 0;
         sonuclar.emplace_back(n, std::move(sonuc));

@@ -77,6 +77,43 @@ TEST(AdayListesi, CountsDecodingStepsAndMarksMalformedTexts) {
     }
 }
 
+// Where a text is and how long, kept in a few bytes, come back whole
+// whatever the texts' addresses: in one buffer in order, backwards (each
+// before its group's first), and far apart; and for lengths about 65,535
+// bytes, where two bytes no longer hold them.
+TEST(AdayListesi, GivesBackEveryTextWhereverItLies) {
+    std::string tampon;
+    for (int i = 0; i < 300; ++i) tampon += "soru " + std::to_string(i) + "ş;";
+    std::vector<std::string_view> sirali, ters;
+    for (std::size_t bas = 0; bas < tampon.size();) {
+        const std::size_t son = tampon.find(';', bas);
+        sirali.push_back(std::string_view(tampon).substr(bas, son - bas));
+        bas = son + 1;
+    }
+    ters.assign(sirali.rbegin(), sirali.rend());
+    const std::string uzun(200000, 'x'), cok_uzun = std::string(70000, 'a') + "ğ";
+    std::vector<std::string_view> uzak;
+    for (int i = 0; i < 200; ++i) {
+        uzak.push_back(i % 3 == 0 ? std::string_view(uzun) : sirali[static_cast<std::size_t>(i)]);
+        if (i % 7 == 0) uzak.push_back(cok_uzun);
+        if (i % 11 == 0) uzak.push_back(std::string_view(uzun).substr(0, 65534 + i % 3));
+        if (i % 13 == 0) uzak.push_back("sabit");
+    }
+    for (const auto* metinler : {&sirali, &ters, &uzak}) {
+        const AdayListesi liste(*metinler);
+        ASSERT_EQ(liste.size(), metinler->size());
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::string_view m = (*metinler)[i];
+            ASSERT_EQ(liste.veri(i), m.data());
+            ASSERT_EQ(liste.bayt(i), m.size());
+            ASSERT_EQ(liste.uzunluk(i), kod_noktasi_sayisi(m));
+            ASSERT_EQ(liste.kisa_uzunluk(i),
+                      std::min<std::size_t>(liste.uzunluk(i), AdayListesi::uzun));
+        }
+    }
+}
+
 TEST(AdayListesi, AddedCandidatesAreSummarizedLikeListedOnes) {
     const std::vector<std::string> metinler = {"", "kedi", "İstanbul nerede?", "😀 ş ı"};
     const std::vector<std::string_view> gorunumler(metinler.begin(), metinler.end());

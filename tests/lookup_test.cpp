@@ -222,6 +222,18 @@ TEST(YakinSonucBul, PicksClosestQuestionAtOrAboveCutoff) {
     }
 }
 
+// A stored text of 65,535 characters or more has its length kept aside:
+// bounded by its own length, not by that of the shorter ones. Here the
+// stored 89,999 × "a" + "b" reaches 0.9 only by its full length.
+TEST(YakinSonuclariGetir, StoredTextsLongerThanTwoBytesCanCountAreBoundedByTheirLength) {
+    const std::string soru(90000, 'a'), uzun = std::string(89999, 'a') + "b";
+    const std::vector<std::string_view> adaylar = {"a", uzun, "aaa"};
+    const auto sonuc = yakin_sonuclari_getir(soru, adaylar, 2, 0.9);
+    ASSERT_EQ(sonuc.size(), 1u);
+    EXPECT_EQ(sonuc[0].data(), uzun.data());
+    EXPECT_EQ(benzerlik_orani(uzun, soru), 2.0 * 89999 / 180000);
+}
+
 TEST(YakinSonucBul, TenThousandCharacterQuestionFindsStoredHalf) {
     std::mt19937 uretec(1);
     std::vector<std::string> sorular;

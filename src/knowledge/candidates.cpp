@@ -22,14 +22,15 @@ AdayListesi::AdayListesi(const std::vector<std::string_view>& metinler) {
 
 void AdayListesi::reserve(std::size_t n) {
     const std::size_t payli = n + n / 8 + 16;
-    metinler_.reserve(payli);
+    tabanlar_.reserve(payli / grup + 1);
+    konumlar_.reserve(payli);
     baytlar_.reserve(payli);
     uzunluklar_.reserve(payli);
     ozetler_.reserve(payli);
 }
 
 void AdayListesi::yer_ac() {
-    if (metinler_.size() == metinler_.capacity()) reserve(metinler_.size());
+    if (konumlar_.size() == konumlar_.capacity()) reserve(konumlar_.size());
 }
 
 std::uint8_t AdayListesi::numara(char32_t kod) {
@@ -78,9 +79,24 @@ void AdayListesi::ekle(std::string_view metin) {
         sayi += sayi < Ozet::doymus;
     }
     yer_ac();
-    metinler_.push_back(metin.data());
-    baytlar_.push_back(static_cast<std::uint32_t>(metin.size()));
-    uzunluklar_.push_back(uzunluk);
+    const std::size_t i = konumlar_.size();
+    const auto yer = reinterpret_cast<std::uintptr_t>(metin.data());
+    if (i % grup == 0) tabanlar_.push_back(yer);
+    const std::uintptr_t taban = tabanlar_.back();
+    if (yer >= taban && yer - taban < ayrik_konum) {
+        konumlar_.push_back(static_cast<std::uint32_t>(yer - taban));
+    } else {
+        ayrik_yerler_.emplace(i, metin.data());
+        konumlar_.push_back(ayrik_konum);
+    }
+    if (metin.size() >= ayrik) {  // and so does the length, which is at most the bytes
+        ayrik_uzunluklar_.emplace(i, Uzunluklar{static_cast<std::uint32_t>(metin.size()), uzunluk});
+        baytlar_.push_back(ayrik);
+        uzunluklar_.push_back(ayrik);
+    } else {
+        baytlar_.push_back(static_cast<std::uint16_t>(metin.size()));
+        uzunluklar_.push_back(static_cast<std::uint16_t>(uzunluk));
+    }
     ozetler_.push_back(paketle(sayilar));
     butun_.push_back(butun);
 }

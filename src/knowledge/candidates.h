@@ -2,7 +2,7 @@
 // with a small summary of each, so that a turn bounds most candidates without
 // reading their texts: the length and the characters counted in a few
 // buckets. Built once from the knowledge base and extended with each taught
-// question; the texts themselves stay where they are. Kept small (32 bytes a
+// question; the texts themselves stay where they are. Kept small (24 bytes a
 // question), since it lives beside the whole document for the whole run.
 #pragma once
 
@@ -46,13 +46,27 @@ class AdayListesi {
     // A new candidate at the end.
     void ekle(std::string_view metin);
 
-    std::size_t size() const { return metinler_.size(); }
-    bool empty() const { return metinler_.empty(); }
-    std::string_view operator[](std::size_t i) const { return {metinler_[i], baytlar_[i]}; }
-    const char* veri(std::size_t i) const { return metinler_[i]; }
-    std::size_t bayt(std::size_t i) const { return baytlar_[i]; }
+    std::size_t size() const { return konumlar_.size(); }
+    bool empty() const { return konumlar_.empty(); }
+    std::string_view operator[](std::size_t i) const { return {veri(i), bayt(i)}; }
+    const char* veri(std::size_t i) const {
+        const std::uint32_t konum = konumlar_[i];
+        return konum != ayrik_konum ? reinterpret_cast<const char*>(tabanlar_[i / grup] + konum)
+                                    : ayrik_yerler_.at(i);
+    }
+    std::size_t bayt(std::size_t i) const {
+        const std::uint16_t bayt = baytlar_[i];
+        return bayt != ayrik ? bayt : ayrik_uzunluklar_.at(i).bayt;
+    }
     // Length in characters as siradaki_kod_noktasi decodes them, one by one.
-    std::uint32_t uzunluk(std::size_t i) const { return uzunluklar_[i]; }
+    std::uint32_t uzunluk(std::size_t i) const {
+        const std::uint16_t uzunluk = uzunluklar_[i];
+        return uzunluk != ayrik ? uzunluk : ayrik_uzunluklar_.at(i).uzunluk;
+    }
+    // The length as kept for every candidate, for a pass over them all:
+    // uzun stands for itself or any greater length (see uzunluk).
+    static constexpr std::uint16_t uzun = 0xFFFF;
+    std::uint16_t kisa_uzunluk(std::size_t i) const { return uzunluklar_[i]; }
     const Ozet& ozet(std::size_t i) const { return ozetler_[i]; }
     // Whether every step of decoding the text is a whole character of one
     // to four bytes (no stray or cut-off byte), none below U+0800 in more
@@ -71,9 +85,24 @@ class AdayListesi {
     // room.
     void yer_ac();
 
-    std::vector<const char*> metinler_;
-    std::vector<std::uint32_t> baytlar_;
-    std::vector<std::uint32_t> uzunluklar_;
+    // Where each text is, in four bytes: its offset from the first text of
+    // its group of `grup`. The texts of a knowledge base lie one after
+    // another in a few large blocks, so nearly every offset fits; one that
+    // does not (a text before its group's first, or 4 GB past it) is kept
+    // aside. So are lengths of 65,535 bytes or more, their two bytes here
+    // saying `ayrik`.
+    static constexpr std::size_t grup = 64;
+    static constexpr std::uint16_t ayrik = uzun;
+    static constexpr std::uint32_t ayrik_konum = 0xFFFFFFFF;
+    struct Uzunluklar {
+        std::uint32_t bayt, uzunluk;
+    };
+    std::vector<std::uintptr_t> tabanlar_;  // addresses, since the texts need not share an array
+    std::vector<std::uint32_t> konumlar_;
+    std::vector<std::uint16_t> baytlar_;
+    std::vector<std::uint16_t> uzunluklar_;
+    std::unordered_map<std::size_t, const char*> ayrik_yerler_;
+    std::unordered_map<std::size_t, Uzunluklar> ayrik_uzunluklar_;
     std::vector<Ozet> ozetler_;
     std::vector<bool> butun_;
     std::size_t harf_sayisi_ = 1;                     // the numbers given so far, 0 included

@@ -471,16 +471,18 @@ class Sinirlar {
     std::size_t ozetle_suz(std::uint32_t bas, std::uint32_t son, std::uint32_t* gecenler) const {
         std::size_t gecen = 0;
         for (std::uint32_t sira = bas; sira < son; ++sira) {
-            const std::size_t a_uzunluk = adaylar_.uzunluk(sira);
+            const std::size_t a_uzunluk = adaylar_.kisa_uzunluk(sira);
             const std::size_t g = gereken_(a_uzunluk);
             // From the lengths: M <= min(|a|, |b|). From the summary: M <=
-            // the characters the two share, by bucket.
-            // Both worked out, without a jump.
+            // the characters the two share, by bucket. Both worked out,
+            // without a jump; a text too long for its length to be here
+            // passes, and the next bound takes its length.
             const int uzunlukla = std::min(a_uzunluk, b_uzunluk_) >= g;
             const int ozetle = static_cast<int>(!b_kovalari_.kullanilir) |
                                static_cast<int>(kova_siniri(adaylar_.ozet(sira), b_kovalari_) >= g);
+            const int uzun = a_uzunluk == AdayListesi::uzun;
             gecenler[gecen] = sira;
-            gecen += static_cast<std::size_t>(uzunlukla & ozetle);
+            gecen += static_cast<std::size_t>((uzunlukla & ozetle) | uzun);
         }
         return gecen;
     }
