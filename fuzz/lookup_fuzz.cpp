@@ -14,10 +14,10 @@
 // they, M is a whole number no greater than the shorter length or than the
 // characters the two share), and every search against the ratios.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -38,22 +38,24 @@ double oran(std::size_t eslesen, std::size_t a, std::size_t b) {
     return a + b == 0 ? 1.0 : 2.0 * static_cast<double>(eslesen) / static_cast<double>(a + b);
 }
 
-// What holds for any ratio r of a against b, found in time linear in the texts.
-bool kesin_olani_tutar(const std::string& a, const std::string& b, double r) {
-    const std::u32string x = yanitor::kod_noktalarina_ayir(a), y = yanitor::kod_noktalarina_ayir(b);
-    std::map<char32_t, std::size_t> sayilar;
-    for (const char32_t c : x) ++sayilar[c];
+constexpr std::size_t harf_sayisi = 8;
+
+// What holds for any ratio r of a against b, texts as the letters' numbers,
+// found in time linear in the texts.
+bool kesin_olani_tutar(const std::vector<std::uint8_t>& x, const std::vector<std::uint8_t>& y,
+                       double r) {
+    std::array<std::size_t, harf_sayisi> sayilar{};
+    for (const std::uint8_t c : x) ++sayilar[c];
     std::size_t ortak = 0;
-    for (const char32_t c : y) {
-        auto bulunan = sayilar.find(c);
-        if (bulunan != sayilar.end() && bulunan->second > 0) {
-            --bulunan->second;
+    for (const std::uint8_t c : y) {
+        if (sayilar[c] > 0) {
+            --sayilar[c];
             ++ortak;
         }
     }
     const double yari = r * static_cast<double>(x.size() + y.size()) / 2.0;
     const auto eslesen = static_cast<std::size_t>(yari + 0.5);
-    return (r == 1.0) == (a == b) && oran(eslesen, x.size(), y.size()) == r &&
+    return (r == 1.0) == (x == y) && oran(eslesen, x.size(), y.size()) == r &&
            eslesen <= std::min(x.size(), y.size()) && eslesen <= ortak &&
            (x.empty() && y.empty() ? r == 1.0 : (ortak == 0) == (r == 0.0));
 }
@@ -61,14 +63,14 @@ bool kesin_olani_tutar(const std::string& a, const std::string& b, double r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyut) {
-    static const char* const harfler[] = {"a",
-                                          "b",
-                                          "\xc4\xb1" /* ı */,
-                                          "i",
-                                          "\xc4\xb0" /* İ */,
-                                          "\xc5\x9f" /* ş */,
-                                          " ",
-                                          "\xf0\x9f\x98\x80" /* 😀 */};
+    static const char* const harfler[harf_sayisi] = {"a",
+                                                     "b",
+                                                     "\xc4\xb1" /* ı */,
+                                                     "i",
+                                                     "\xc4\xb0" /* İ */,
+                                                     "\xc5\x9f" /* ş */,
+                                                     " ",
+                                                     "\xf0\x9f\x98\x80" /* 😀 */};
     // Each input bounded, so that an input takes about a millisecond even
     // with the sanitizers: the reference gets pairs of up to
     // referans_butcesi steps per block in all, and the candidates the search
@@ -137,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyu
     std::size_t butce = referans_butcesi;
     for (std::size_t k = 0; k < adaylar.size(); ++k) {
         const double r = yanitor::benzerlik_orani(adaylar[k], soru);
-        if (!kesin_olani_tutar(adaylar[k], soru, r))
+        if (!kesin_olani_tutar(metinler[k + 1], metinler[0], r))
             dur(soru, {adaylar[k]}, "benzerlik_orani's bounds", 0, 0);
         const std::size_t adim = uzunluklar[k + 1] * uzunluklar[0];
         denetlendi.push_back(adim <= butce);

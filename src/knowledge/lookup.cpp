@@ -630,6 +630,10 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
         1, n);
     const Sorgu sorgu = sorgu_hazirla(soru);
     OrtakBar ortak(en_iyiler);
+    if (parca_sayisi == 1) {  // a chat turn: nothing to split or to merge
+        adaylari_tara(sorgu, adaylar, esitler, en_iyiler, 0, n, ortak);
+        return en_iyiler.metinler();
+    }
     std::vector<EnIyiler> parcalar(parca_sayisi, en_iyiler);
     hepsini_calistir(parca_sayisi, [&](std::size_t p) {
         const auto bas = static_cast<std::uint32_t>(std::uint64_t{n} * p / parca_sayisi);
