@@ -199,6 +199,31 @@ TEST_F(BilgiTabaniGUITest, ListShowsEveryEntryAndGreysThoseThatCanNeverAnswer) {
     EXPECT_EQ(cagir({".ust.etiket", "cget", "-text"}), "Ara:");
 }
 
+// A long list is cut at 1,000 rows, and only a screen of them is made before
+// the window is first shown: the rest come at the first turn of the event
+// loop, the status line counting them all along.
+TEST_F(BilgiTabaniGUITest, LongListIsCutAndItsFirstScreenShownFirst) {
+    std::string icerik = "{\"sorular\": [";
+    for (int i = 0; i < 1500; ++i)
+        icerik += (i ? ", " : "") + std::string("{\"soru\": \"Soru ") + std::to_string(i % 1400) +
+                  "?\", \"cevap\": \"Cevap\"}";
+    yaz("veritabani.json", icerik + "]}");
+    const auto satir_sayisi = [&] { return betik("llength [.orta.liste children {}]"); };
+    pencere_ = std::make_unique<BilgiTabaniGUI>(Tk_MainWindow(tcl_));
+    EXPECT_EQ(satir_sayisi(), "100");
+    EXPECT_EQ(durum(), "1.500 kayıttan 1.000'i gösteriliyor");
+    betik("update");
+    EXPECT_EQ(satir_sayisi(), "1000");
+    EXPECT_EQ(durum(), "1.500 kayıttan 1.000'i gösteriliyor");
+    EXPECT_EQ(satirlar()[999], "1.000 | Soru 999? | Cevap | ");
+    betik("after 200 {set ::beklendi 1}; vwait ::beklendi");
+    EXPECT_EQ(satir_sayisi(), "1000");
+    EXPECT_EQ(durum(), "1.500 kayıttan 1.000'i gösteriliyor");
+    ara("Soru 5?");
+    EXPECT_EQ(satirlar(), (std::vector<std::string>{"6 | Soru 5? | Cevap | ",
+                                                    "1.406 | Soru 5? | Cevap | #6 (gri)"}));
+}
+
 TEST_F(BilgiTabaniGUITest, InsideSearchFindsTurkishTextsWithoutItsLettersOrCapitals) {
     yaz("veritabani.json", ornek);
     baslat();

@@ -174,12 +174,16 @@ BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
                   {"trace", "add", "variable", aranan_degiskeni, "write", "::yanitor_bilgi::ara"});
 
         // A million entries take a moment to index: the window comes up
-        // first, with the first entries, and the index follows.
+        // first, with the first screen of entries, the rest of the first
+        // entries follow, then the index.
         dizin_bekleniyor_ = true;
+        ilk_ekran_ = true;
         listeyi_goster();
-        // Laid out and mapped now, so that the index, made in a moment,
-        // cannot hold the window back.
+        ilk_ekran_ = false;
+        // Laid out and mapped now, so that the rows and the index, made in
+        // a moment, cannot hold the window back.
         tcl_cagir(tcl, {"update", "idletasks"});
+        tcl_cagir(tcl, {"after", "0", "::yanitor_bilgi::ilk_satirlari_tamamla"});
         tcl_cagir(tcl, {"after", "50", "::yanitor_bilgi::dizini_kur"});
         tcl_cagir(tcl, {"focus", arama_alani});
     } catch (...) {
@@ -199,6 +203,8 @@ void BilgiTabaniGUI::komutlari_kaydet() {
         {"::yanitor_bilgi::sil", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::sil>},
         {"::yanitor_bilgi::geri_al", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::geri_al>},
         {"::yanitor_bilgi::kaydet", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::kaydet>},
+        {"::yanitor_bilgi::ilk_satirlari_tamamla",
+         uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::ilk_satirlari_tamamla>},
         {"::yanitor_bilgi::dizini_kur", uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::dizini_kur>},
         {"::yanitor_bilgi::benzeyenleri_tamamla",
          uye_komutu<BilgiTabaniGUI, &BilgiTabaniGUI::benzeyenleri_tamamla>},
@@ -218,6 +224,7 @@ void BilgiTabaniGUI::komutlari_kaydet() {
 
 void BilgiTabaniGUI::komutlari_sil() {
     if (Tcl_InterpDeleted(tcl_)) return;
+    Tcl_Eval(tcl_, "catch {after cancel ::yanitor_bilgi::ilk_satirlari_tamamla}");
     Tcl_Eval(tcl_, "catch {after cancel ::yanitor_bilgi::dizini_kur}");
     Tcl_Eval(tcl_, "catch {after cancel ::yanitor_bilgi::benzeyenleri_tamamla}");
     Tcl_Eval(tcl_, "catch {namespace delete ::yanitor_bilgi}");
@@ -225,6 +232,10 @@ void BilgiTabaniGUI::komutlari_sil() {
 }
 
 // --- The list ---
+
+void BilgiTabaniGUI::ilk_satirlari_tamamla() {
+    if (dizin_bekleniyor_) listeyi_goster();
+}
 
 void BilgiTabaniGUI::dizini_kur() {
     if (dizin_bekleniyor_) belge_degisti();
@@ -296,8 +307,13 @@ void BilgiTabaniGUI::listeyi_goster() {
         if (yeni) return std::nullopt;
         return yer->second;
     };
+    // The rows the status line counts: when the window is first shown, the
+    // first entries as they will be a moment later.
+    std::size_t gosterilen = 0;
     if (dizin_bekleniyor_) {
-        for (std::size_t i = 0; i < std::min(toplam_kayit, en_cok_satir); ++i)
+        gosterilen = std::min(toplam_kayit, en_cok_satir);
+        for (std::size_t i = 0;
+             i < std::min(gosterilen, ilk_ekran_ ? ilk_ekran_satiri : gosterilen); ++i)
             satirlar.push_back(i);
         bulunan = toplam_kayit;
     } else if (!dizin_) {
@@ -322,6 +338,8 @@ void BilgiTabaniGUI::listeyi_goster() {
         satirlar = std::move(sonuc.siralar);
         bulunan = sonuc.toplam;
     }
+
+    if (!dizin_bekleniyor_) gosterilen = satirlar.size();
 
     tcl_cagir(tcl, {liste, "delete", tcl_cagir(tcl, {liste, "children", ""})});
     sutunlari_goster(benzeyen);
@@ -349,9 +367,9 @@ void BilgiTabaniGUI::listeyi_goster() {
     } else if (benzeyen) {
         durum = turkce_sayi(toplam_kayit) + " kayıttan en benzer " + turkce_sayi(bulunan) +
                 " kayıt gösteriliyor";
-    } else if (bulunan > satirlar.size()) {
+    } else if (bulunan > gosterilen) {
         durum = turkce_sayi(bulunan) + (aranan.empty() ? " kayıttan " : " bulunan kayıttan ") +
-                turkce_sayi(satirlar.size()) + "'i gösteriliyor";
+                turkce_sayi(gosterilen) + "'i gösteriliyor";
     } else {
         durum = turkce_sayi(bulunan) + (aranan.empty() ? " kayıt" : " kayıt bulundu");
     }
