@@ -238,5 +238,50 @@ TEST_F(DisaAktarmaKaydi, FailedOrStoppedExportLeavesTheOldFileAsItWas) {
     EXPECT_EQ(klasordekiler(), std::vector<std::string>{"disa.csv"});
 }
 
+// A large export is written a part behind its making, on a thread of its
+// own: a write that fails there fails the export as one here does, whichever
+// part it was, and leaves the old file as it was.
+TEST_F(DisaAktarmaKaydi, LargeExportFailingAtAnyWriteLeavesTheOldFileAsItWas) {
+    Ciftler ciftler;
+    for (int i = 0; i < 60000; ++i)
+        ciftler.push_back(
+            {"Soru " + std::to_string(i) + " neresi?", "Cevap \"" + std::to_string(i) + "\""});
+    const Belge belge = bilgi_tabani(ciftler);
+    std::size_t yazma_sayisi = 0;
+    {
+        const Gozlenen sayan([&](DosyaCagrisi c) {
+            yazma_sayisi += c == DosyaCagrisi::yaz;
+            return 0;
+        });
+        disa_aktar(belge, "tam.csv");
+    }
+    ASSERT_GE(yazma_sayisi, 3u);
+    for (std::size_t k = 1; k <= yazma_sayisi; ++k) {
+        SCOPED_TRACE(k);
+        yaz("disa.csv", "eski içerik");
+        std::size_t sira = 0;
+        const Gozlenen gozlenen(
+            [&](DosyaCagrisi c) { return c == DosyaCagrisi::yaz && ++sira == k ? EIO : 0; });
+        EXPECT_THROW(disa_aktar(belge, "disa.csv"), VeritabaniHatasi);
+        EXPECT_EQ(oku("disa.csv"), "eski içerik");
+        EXPECT_EQ(klasordekiler(), (std::vector<std::string>{"disa.csv", "tam.csv"}));
+    }
+    // A sink that throws, on whichever part, throws out of the export.
+    for (std::size_t k = 1; k <= 3; ++k) {
+        std::size_t sira = 0;
+        EXPECT_THROW(disa_aktarilmis_bicim(belge, AktarmaBicimi::csv,
+                                           [&](std::string_view) {
+                                               if (++sira == k) throw std::bad_alloc();
+                                           }),
+                     std::bad_alloc)
+            << k;
+    }
+    // Every part in its place: the file as a plain writer makes it.
+    std::string beklenen = "\xEF\xBB\xBFsoru;cevap\r\n";
+    for (const auto& [soru, cevap] : ciftler)
+        beklenen += soru + ";\"Cevap \"\"" + cevap.substr(7, cevap.size() - 8) + "\"\"\"\r\n";
+    EXPECT_EQ(oku("tam.csv"), beklenen);
+}
+
 }  // namespace
 }  // namespace yanitor

@@ -1,8 +1,14 @@
 #include "knowledge/export.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,6 +21,82 @@ namespace yanitor {
 namespace {
 
 constexpr std::size_t parca_boyu = std::size_t{1} << 20;
+
+// Writes the parts an export makes on a thread of its own, a part behind:
+// making a part takes about as long as writing it, so the two overlap. What
+// the writing throws comes back at the next part handed over, or at the
+// end. With no thread to be had, each part is written when handed over.
+class ArkadanYazici {
+  public:
+    explicit ArkadanYazici(const Bosaltici& bosalt) : bosalt_(bosalt) {
+        try {
+            is_ = std::thread([this] { calis(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~ArkadanYazici() { durdur(); }
+    ArkadanYazici(const ArkadanYazici&) = delete;
+    ArkadanYazici& operator=(const ArkadanYazici&) = delete;
+
+    // Takes `tampon` to be written, leaving it empty.
+    void ver(std::string& tampon) {
+        if (!is_.joinable()) {
+            bosalt_(tampon);
+            tampon.clear();
+            return;
+        }
+        std::unique_lock<std::mutex> kilit(kilit_);
+        bosaldi_.wait(kilit, [&] { return !dolu_; });
+        if (hata_) std::rethrow_exception(hata_);
+        std::swap(tampon, bekleyen_);
+        tampon.clear();
+        dolu_ = true;
+        doldu_.notify_one();
+    }
+    // Returns once every part taken is written.
+    void bitir() {
+        durdur();
+        if (hata_) std::rethrow_exception(hata_);
+    }
+
+  private:
+    void calis() {
+        std::unique_lock<std::mutex> kilit(kilit_);
+        for (;;) {
+            doldu_.wait(kilit, [&] { return dolu_ || bitti_; });
+            if (!dolu_) return;
+            kilit.unlock();
+            std::exception_ptr hata;
+            try {
+                bosalt_(bekleyen_);
+            } catch (...) {
+                hata = std::current_exception();
+            }
+            kilit.lock();
+            if (hata && !hata_) hata_ = hata;
+            dolu_ = false;
+            bosaldi_.notify_one();
+            if (hata_) return;
+        }
+    }
+    // What is being written is finished; nothing more is taken.
+    void durdur() {
+        {
+            const std::lock_guard<std::mutex> kilit(kilit_);
+            bitti_ = true;
+        }
+        doldu_.notify_one();
+        if (is_.joinable()) is_.join();
+    }
+
+    const Bosaltici& bosalt_;
+    std::mutex kilit_;
+    std::condition_variable doldu_, bosaldi_;
+    std::string bekleyen_;
+    bool dolu_ = false, bitti_ = false;
+    std::exception_ptr hata_;
+    std::thread is_;
+};
 
 // Whether `alan` holds the delimiter, a quote or a line break. Every byte of
 // every text is looked at: 16 at a time where the processor allows, since
@@ -103,6 +185,7 @@ std::size_t disa_aktarilmis_bicim(const Belge& veritabani, AktarmaBicimi bicim,
         return n;
     }
     const char ayirici = bicim == AktarmaBicimi::tsv ? '\t' : ';';
+    ArkadanYazici yazici(bosalt);
     std::string tampon;
     tampon.reserve(parca_boyu + parca_boyu / 4);
     if (bicim == AktarmaBicimi::csv) tampon += "\xEF\xBB\xBF";
@@ -116,11 +199,12 @@ std::size_t disa_aktarilmis_bicim(const Belge& veritabani, AktarmaBicimi bicim,
         uye_yaz(tampon, kayit, "cevap", ayirici);
         tampon += "\r\n";
         if (tampon.size() >= parca_boyu) {
-            bosalt(tampon);
-            tampon.clear();
+            yazici.ver(tampon);
+            if (tampon.capacity() < parca_boyu) tampon.reserve(parca_boyu + parca_boyu / 4);
             if (ilerleme && !ilerleme(i + 1, n)) throw AktarmaDurduruldu();
         }
     }
+    yazici.bitir();
     bosalt(tampon);
     if (ilerleme && !ilerleme(n, n)) throw AktarmaDurduruldu();
     return n;
