@@ -11,8 +11,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -331,14 +329,9 @@ class ParcalarHalinde {
             parca->bitis = i + 1 < baslar.size() ? baslar[i + 1] : ~std::uint64_t{0};
             parcalar_.push_back(std::move(parca));
         }
-        try {
-            for (auto& parca : parcalar_)
-                isler_.emplace_back([this, &ac, &p = *parca] { oku(ac, p); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the content is read in order.
-            bitir(true);
+        // No threads to be had: the content is read in order.
+        if (!grup_.baslat(parcalar_.size(), [this, &ac](std::size_t i) { oku(ac, *parcalar_[i]); }))
             parcalar_.clear();
-        }
     }
     ~ParcalarHalinde() { bitir(true); }
     ParcalarHalinde(const ParcalarHalinde&) = delete;
@@ -435,13 +428,12 @@ class ParcalarHalinde {
     // Waits for every part, which with `durdur` stops at its next entry.
     void bitir(bool durdur) {
         if (durdur) durdur_ = true;
-        for (std::thread& is : isler_)
-            if (is.joinable()) is.join();
+        grup_.bekle();
     }
 
     std::vector<std::unique_ptr<Parca>> parcalar_;
     std::atomic<bool> durdur_{false};
-    std::vector<std::thread> isler_;
+    IsGrubu grup_;
     bool atlandi_ = false;
     std::size_t dizi_sirasi_ = 0;
     rapidjson::SizeType once_ = 0;
