@@ -199,10 +199,9 @@ TEST_F(BilgiTabaniGUITest, ListShowsEveryEntryAndGreysThoseThatCanNeverAnswer) {
     EXPECT_EQ(cagir({".ust.etiket", "cget", "-text"}), "Ara:");
 }
 
-// A long list is cut at 1,000 rows, and only a screen of them is made before
-// the window is first shown: the rest come at the first turn of the event
-// loop, the status line counting them all along.
-TEST_F(BilgiTabaniGUITest, LongListIsCutAndItsFirstScreenShownFirst) {
+// A long list is cut at 1,000 rows, made once the window is up: at the
+// first turn of the event loop, before the index.
+TEST_F(BilgiTabaniGUITest, LongListIsCutAndShownOnceTheWindowIsUp) {
     std::string icerik = "{\"sorular\": [";
     for (int i = 0; i < 1500; ++i)
         icerik += (i ? ", " : "") + std::string("{\"soru\": \"Soru ") + std::to_string(i % 1400) +
@@ -210,8 +209,8 @@ TEST_F(BilgiTabaniGUITest, LongListIsCutAndItsFirstScreenShownFirst) {
     yaz("veritabani.json", icerik + "]}");
     const auto satir_sayisi = [&] { return betik("llength [.orta.liste children {}]"); };
     pencere_ = std::make_unique<BilgiTabaniGUI>(Tk_MainWindow(tcl_));
-    EXPECT_EQ(satir_sayisi(), "100");
-    EXPECT_EQ(durum(), "1.500 kayıttan 1.000'i gösteriliyor");
+    EXPECT_EQ(cagir({"winfo", "ismapped", "."}), "1");
+    EXPECT_EQ(satir_sayisi(), "0");
     betik("update");
     EXPECT_EQ(satir_sayisi(), "1000");
     EXPECT_EQ(durum(), "1.500 kayıttan 1.000'i gösteriliyor");

@@ -174,12 +174,9 @@ BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
                   {"trace", "add", "variable", aranan_degiskeni, "write", "::yanitor_bilgi::ara"});
 
         // A million entries take a moment to index: the window comes up
-        // first, with the first screen of entries, the rest of the first
-        // entries follow, then the index.
+        // first, then the first entries (drawing a screen of rows takes
+        // about as long as mapping the window), then the index.
         dizin_bekleniyor_ = true;
-        ilk_ekran_ = true;
-        listeyi_goster();
-        ilk_ekran_ = false;
         // Laid out and mapped now, so that the rows and the index, made in
         // a moment, cannot hold the window back.
         tcl_cagir(tcl, {"update", "idletasks"});
@@ -307,13 +304,8 @@ void BilgiTabaniGUI::listeyi_goster() {
         if (yeni) return std::nullopt;
         return yer->second;
     };
-    // The rows the status line counts: when the window is first shown, the
-    // first entries as they will be a moment later.
-    std::size_t gosterilen = 0;
     if (dizin_bekleniyor_) {
-        gosterilen = std::min(toplam_kayit, en_cok_satir);
-        for (std::size_t i = 0;
-             i < std::min(gosterilen, ilk_ekran_ ? ilk_ekran_satiri : gosterilen); ++i)
+        for (std::size_t i = 0; i < std::min(toplam_kayit, en_cok_satir); ++i)
             satirlar.push_back(i);
         bulunan = toplam_kayit;
     } else if (!dizin_) {
@@ -338,8 +330,6 @@ void BilgiTabaniGUI::listeyi_goster() {
         satirlar = std::move(sonuc.siralar);
         bulunan = sonuc.toplam;
     }
-
-    if (!dizin_bekleniyor_) gosterilen = satirlar.size();
 
     tcl_cagir(tcl, {liste, "delete", tcl_cagir(tcl, {liste, "children", ""})});
     sutunlari_goster(benzeyen);
@@ -367,9 +357,9 @@ void BilgiTabaniGUI::listeyi_goster() {
     } else if (benzeyen) {
         durum = turkce_sayi(toplam_kayit) + " kayıttan en benzer " + turkce_sayi(bulunan) +
                 " kayıt gösteriliyor";
-    } else if (bulunan > gosterilen) {
+    } else if (bulunan > satirlar.size()) {
         durum = turkce_sayi(bulunan) + (aranan.empty() ? " kayıttan " : " bulunan kayıttan ") +
-                turkce_sayi(gosterilen) + "'i gösteriliyor";
+                turkce_sayi(satirlar.size()) + "'i gösteriliyor";
     } else {
         durum = turkce_sayi(bulunan) + (aranan.empty() ? " kayıt" : " kayıt bulundu");
     }

@@ -30,10 +30,6 @@ class BilgiTabaniGUI {
   public:
     // At most this many rows are in the list at once.
     static constexpr std::size_t en_cok_satir = 1000;
-    // The rows in the list when the window is first shown, more than a
-    // screen holds: the rest follow right after, so that a long list does
-    // not hold the window back.
-    static constexpr std::size_t ilk_ekran_satiri = 100;
     // "Benzeyen" lists the closest this many.
     static constexpr std::size_t en_cok_benzeyen = 100;
 
@@ -52,8 +48,8 @@ class BilgiTabaniGUI {
     void sil();
     void geri_al();
     void disaridan_degistiyse();
-    // The first entries' rows after the first screen's, and the search's
-    // index, made once the window is up (see the constructor).
+    // The first entries' rows, and the search's index, made once the
+    // window is up (see the constructor).
     void ilk_satirlari_tamamla();
     void dizini_kur();
     // "Benzeyen"'s whole list, once the window is idle (see listeyi_goster).
@@ -110,7 +106,6 @@ class BilgiTabaniGUI {
     // At start the index is made only once the window is on screen: until
     // then the list shows the first entries, which need none.
     bool dizin_bekleniyor_ = false;
-    bool ilk_ekran_ = false;  // the list is being made for the window's first showing
     // Set while "Benzeyen" lists every row it finds, not only the one that
     // answers.
     bool benzeyenlerin_hepsi_ = false;
