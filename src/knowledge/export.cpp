@@ -6,8 +6,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -15,6 +13,7 @@
 #endif
 
 #include "knowledge/entries.h"
+#include "knowledge/threads.h"
 #include "knowledge/written_form.h"
 
 namespace yanitor {
@@ -22,25 +21,21 @@ namespace {
 
 constexpr std::size_t parca_boyu = std::size_t{1} << 20;
 
-// Writes the parts an export makes on a thread of its own, a part behind:
+// Writes the parts an export makes on another thread, a part behind:
 // making a part takes about as long as writing it, so the two overlap. What
 // the writing throws comes back at the next part handed over, or at the
 // end. With no thread to be had, each part is written when handed over.
 class ArkadanYazici {
   public:
-    explicit ArkadanYazici(const Bosaltici& bosalt) : bosalt_(bosalt) {
-        try {
-            is_ = std::thread([this] { calis(); });
-        } catch (const std::system_error&) {
-        }
-    }
+    explicit ArkadanYazici(const Bosaltici& bosalt)
+        : bosalt_(bosalt), calisiyor_(grup_.baslat(1, [this](std::size_t) { calis(); })) {}
     ~ArkadanYazici() { durdur(); }
     ArkadanYazici(const ArkadanYazici&) = delete;
     ArkadanYazici& operator=(const ArkadanYazici&) = delete;
 
     // Takes `tampon` to be written, leaving it empty.
     void ver(std::string& tampon) {
-        if (!is_.joinable()) {
+        if (!calisiyor_) {
             bosalt_(tampon);
             tampon.clear();
             return;
@@ -86,7 +81,7 @@ class ArkadanYazici {
             bitti_ = true;
         }
         doldu_.notify_one();
-        if (is_.joinable()) is_.join();
+        grup_.bekle();
     }
 
     const Bosaltici& bosalt_;
@@ -95,7 +90,8 @@ class ArkadanYazici {
     std::string bekleyen_;
     bool dolu_ = false, bitti_ = false;
     std::exception_ptr hata_;
-    std::thread is_;
+    IsGrubu grup_;  // after what its thread uses, which outlives it
+    bool calisiyor_;
 };
 
 // Whether `alan` holds the delimiter, a quote or a line break. Every byte of

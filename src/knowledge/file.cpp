@@ -197,6 +197,7 @@ void diske_aktar(Tutamak h) {
     kancayi_sor(DosyaCagrisi::diske_aktar);
     if (!FlushFileBuffers(h)) son_hatayi_ver();
 }
+void diske_gondermeye_basla(Tutamak, std::uint64_t, std::uint64_t) noexcept {}
 void kapat(Tutamak h) {
     if (const int hata = kanca(DosyaCagrisi::kapat)) {
         CloseHandle(h);
@@ -458,6 +459,14 @@ void hepsini_yaz(Tutamak fd, std::string_view parca) {
 }
 void diske_aktar(Tutamak fd) {
     if (kesintisiz(DosyaCagrisi::diske_aktar, [&] { return ::fsync(fd); }) != 0) hata_ver(errno);
+}
+void diske_gondermeye_basla(Tutamak fd, std::uint64_t bas, std::uint64_t uzunluk) noexcept {
+#ifdef __linux__
+    ::sync_file_range(fd, static_cast<off_t>(bas), static_cast<off_t>(uzunluk),
+                      SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd, (void)bas, (void)uzunluk;
+#endif
 }
 // Linux has closed the file even when close is interrupted: calling it again
 // could close another thread's file.
@@ -811,12 +820,22 @@ bool atomik_yaz(const std::filesystem::path& yol, const std::function<void(const
         // A failed write is remembered and thrown once `uret` is done: it
         // may not expect its sink to throw.
         std::optional<DosyaHatasi> hata;
+        // What is written goes to the disk while the rest is made, 8 MB at
+        // a time, so that the flush before the rename has little left.
+        constexpr std::uint64_t gonderme_adimi = std::uint64_t{8} << 20;
+        std::uint64_t yazilan = 0, gonderilen = 0;
         const Bosaltici bosalt = [&](std::string_view parca) {
             if (hata) return;
             try {
                 hepsini_yaz(gecici.tutamak(), parca);
             } catch (const DosyaHatasi& e) {
                 hata = e;
+                return;
+            }
+            yazilan += parca.size();
+            if (yazilan - gonderilen >= gonderme_adimi) {
+                diske_gondermeye_basla(gecici.tutamak(), gonderilen, yazilan - gonderilen);
+                gonderilen = yazilan;
             }
         };
         uret(bosalt);
