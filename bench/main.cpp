@@ -488,17 +488,26 @@ int aktarma(std::size_t n) {
     veritabanina_yaz(belge);
     const double yeniden_yazma = saniye_gecti(y);
 
-    const auto d = Saat::now();
-    disa_aktar(belge, "disa.csv");
-    const double disa = saniye_gecti(d);
-    const double disa_tabani = yazma_tabani("disa.csv");
+    // Three exports to a new file, each beside its floor (median of each),
+    // as the other writes are measured.
+    std::vector<double> disalar, disa_tabanlari;
+    std::uintmax_t disa_bayt = 0;
+    for (int k = 0; k < 3; ++k) {
+        std::filesystem::remove("disa.csv");
+        const auto d = Saat::now();
+        disa_aktar(belge, "disa.csv");
+        disalar.push_back(saniye_gecti(d));
+        disa_tabanlari.push_back(yazma_tabani("disa.csv"));
+        disa_bayt = std::filesystem::file_size("disa.csv");
+    }
+    const double disa = ortanca(disalar), disa_tabani = ortanca(disa_tabanlari);
     std::cout << "eklenen=" << sonuc.eklenen << "\n"
               << "ice=" << ice << "\n"
               << "csv_okuma=" << csv_okuma << "\n"
               << "yeniden_yazma=" << yeniden_yazma << "\n"
               << "disa=" << disa << "\n"
               << "disa_tabani=" << disa_tabani << "\n"
-              << "disa_bayt=" << std::filesystem::file_size("disa.csv") << "\n";
+              << "disa_bayt=" << disa_bayt << "\n";
     return 0;
 }
 
@@ -604,7 +613,8 @@ void aktarma_tablosu(std::size_t n, const std::map<std::string, double>& s) {
         "reading the CSV " + sure_yaz(d("csv_okuma")) + " + a whole rewrite " +
             sure_yaz(d("yeniden_yazma")),
         bicimle("%.2f×", d("ice") / (d("csv_okuma") + d("yeniden_yazma"))), "≤ 2×");
-    satir("exporting every entry to CSV (" + bicimle("%.0f MB", d("disa_bayt") / 1e6) + ")",
+    satir("exporting every entry to CSV (" + bicimle("%.0f MB", d("disa_bayt") / 1e6) +
+              ", median of 3)",
           sure_yaz(d("disa")), "the same bytes written with fsync " + sure_yaz(d("disa_tabani")),
           bicimle("%.2f×", d("disa") / d("disa_tabani")), "≤ 2×");
 }

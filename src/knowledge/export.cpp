@@ -1,5 +1,6 @@
 #include "knowledge/export.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,7 +21,9 @@
 namespace yanitor {
 namespace {
 
-constexpr std::size_t parca_boyu = std::size_t{1} << 20;
+// Entries a part of an export takes: about 700 KB of text at the usual
+// lengths.
+constexpr std::size_t parca_girdisi = 8192;
 
 // Writes the parts an export makes on another thread, a part behind:
 // making a part takes about as long as writing it, so the two overlap. What
@@ -183,26 +187,34 @@ std::size_t disa_aktarilmis_bicim(const Belge& veritabani, AktarmaBicimi bicim,
     const char ayirici = bicim == AktarmaBicimi::tsv ? '\t' : ';';
     ArkadanYazici yazici(bosalt);
     std::string tampon;
-    tampon.reserve(parca_boyu + parca_boyu / 4);
     if (bicim == AktarmaBicimi::csv) tampon += "\xEF\xBB\xBF";
     tampon += "soru";
     tampon += ayirici;
     tampon += "cevap\r\n";
-    for (rapidjson::SizeType i = 0; i < n; ++i) {
-        const Deger& kayit = (*sorular)[i];
-        uye_yaz(tampon, kayit, "soru", ayirici);
-        tampon += ayirici;
-        uye_yaz(tampon, kayit, "cevap", ayirici);
-        tampon += "\r\n";
-        if (tampon.size() >= parca_boyu) {
-            yazici.ver(tampon);
-            if (tampon.capacity() < parca_boyu) tampon.reserve(parca_boyu + parca_boyu / 4);
-            if (ilerleme && !ilerleme(i + 1, n)) throw AktarmaDurduruldu();
-        }
+    yazici.ver(tampon);
+    // The entries' text, parca_girdisi entries a part, made a few parts at
+    // once on several threads while the writer writes the parts before.
+    std::vector<std::string> parcalar(is_sayisi(0));
+    for (std::size_t bas = 0; bas < n;) {
+        const std::size_t sayi =
+            std::min(parcalar.size(), (n - bas + parca_girdisi - 1) / parca_girdisi);
+        hepsini_calistir(sayi, [&](std::size_t p) {
+            std::string& parca = parcalar[p];
+            parca.clear();
+            const std::size_t son = std::min<std::size_t>(n, bas + (p + 1) * parca_girdisi);
+            for (std::size_t i = bas + p * parca_girdisi; i < son; ++i) {
+                const Deger& kayit = (*sorular)[static_cast<rapidjson::SizeType>(i)];
+                uye_yaz(parca, kayit, "soru", ayirici);
+                parca += ayirici;
+                uye_yaz(parca, kayit, "cevap", ayirici);
+                parca += "\r\n";
+            }
+        });
+        bas = std::min<std::size_t>(n, bas + sayi * parca_girdisi);
+        for (std::size_t p = 0; p < sayi; ++p) yazici.ver(parcalar[p]);
+        if (ilerleme && !ilerleme(bas, n)) throw AktarmaDurduruldu();
     }
     yazici.bitir();
-    bosalt(tampon);
-    if (ilerleme && !ilerleme(n, n)) throw AktarmaDurduruldu();
     return n;
 }
 

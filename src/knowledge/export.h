@@ -28,9 +28,10 @@ AktarmaBicimi bicim_uzantidan(const std::filesystem::path& yol);
 // that is no text in its one-line JSON form, a missing one empty). JSON: the
 // whole document in the written form. `ilerleme` counts entries. Returns the
 // entries written. Throws BicimHatasi when there is no `sorular` array,
-// AktarmaDurduruldu when stopped. A CSV or TSV part of 1 MB or more goes to
-// `bosalt` from a thread of its own while the next is made (the parts in
-// order, one at a time); what `bosalt` throws is thrown here.
+// AktarmaDurduruldu when stopped. A CSV or TSV is made a part of entries at
+// a time on several threads, and goes to `bosalt` from another thread while
+// the next parts are made (the parts in order, one at a time); what
+// `bosalt` throws is thrown here.
 std::size_t disa_aktarilmis_bicim(const Belge& veritabani, AktarmaBicimi bicim,
                                   const Bosaltici& bosalt, const Ilerleme& ilerleme = {});
 
