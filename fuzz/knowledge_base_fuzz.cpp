@@ -30,7 +30,8 @@ using yanitor::Belge;
 // The document, or nothing with the message in `mesaj`.
 std::optional<Belge> ayristir(std::string_view metin,
                               yanitor::Okuyucu okuyucu = yanitor::Okuyucu::hizli,
-                              std::string* mesaj = nullptr, yanitor::Bolme bolme = {}) {
+                              std::string* mesaj = nullptr,
+                              yanitor::Bolme bolme = yanitor::dosya_bolmesi) {
     try {
         return yanitor::belgeyi_ayristir(metin, "veritabani.json", okuyucu, bolme);
     } catch (const yanitor::VeritabaniHatasi& e) {

@@ -171,16 +171,14 @@ TEST(YakinSonuclariGetir, SplitAmongThreadsKeepsTheCandidatesOfOneThread) {
         const std::vector<std::string_view> tek =
             yakin_sonuclari_getir(soru, adaylar, en_cok, esik);
         ASSERT_EQ(tek, duz_yakinlar(soru, gorunumler, en_cok, esik));
-        for (const Paylastirma paylastirma :
-             {Paylastirma{1, 2}, Paylastirma{3, 3}, Paylastirma{1, 8}, Paylastirma{}}) {
+        for (const Bolme bolme : {Bolme{1, 2}, Bolme{3, 3}, Bolme{1, 8}, aday_bolmesi}) {
             const std::vector<std::string_view> parca_parca =
-                yakin_sonuclari_getir(soru, adaylar, en_cok, esik, paylastirma);
+                yakin_sonuclari_getir(soru, adaylar, en_cok, esik, bolme);
             ASSERT_EQ(parca_parca.size(), tek.size());
             for (std::size_t k = 0; k < tek.size(); ++k)
                 ASSERT_EQ(parca_parca[k].data(), tek[k].data())
                     << "soru=\"" << soru << "\" en_cok=" << en_cok << " esik=" << esik
-                    << " parts of " << paylastirma.en_az << ", at most " << paylastirma.en_cok
-                    << "; row " << k;
+                    << " parts of " << bolme.en_az << ", at most " << bolme.en_cok << "; row " << k;
         }
     }
 }

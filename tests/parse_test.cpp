@@ -187,7 +187,7 @@ TEST(BelgeyiAyristir, MakesRoomForTaughtPairs) {
     for (int i = 0; i < 5000; ++i) icerik += R"({"soru": "s", "cevap": "c"},)";
     icerik += R"({"soru": "son", "cevap": "c"}], "sonra": [1]})";
     for (const auto& [okuyucu, bolme] :
-         {std::pair{Okuyucu::hizli, Bolme{}}, std::pair{Okuyucu::rapidjson, Bolme{}},
+         {std::pair{Okuyucu::hizli, dosya_bolmesi}, std::pair{Okuyucu::rapidjson, dosya_bolmesi},
           std::pair{Okuyucu::hizli, Bolme{1000, 4}}}) {
         SCOPED_TRACE(bolme.en_cok);
         Belge belge = belgeyi_ayristir(icerik, "veritabani.json", okuyucu, bolme);
@@ -203,7 +203,7 @@ TEST(BelgeyiAyristir, MakesRoomForTaughtPairs) {
 }
 
 // The fast reader's result, or rapidjson's message.
-std::string sonucu(const std::string& icerik, Okuyucu okuyucu, Bolme bolme = {}) {
+std::string sonucu(const std::string& icerik, Okuyucu okuyucu, Bolme bolme = dosya_bolmesi) {
     try {
         return tek_satirda(belgeyi_ayristir(icerik, "veritabani.json", okuyucu, bolme));
     } catch (const VeritabaniHatasi& e) {

@@ -608,12 +608,12 @@ double benzerlik_orani(std::string_view a, std::string_view b) {
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     const AdayListesi& adaylar, std::size_t en_cok,
                                                     double esik) {
-    return yakin_sonuclari_getir(soru, adaylar, en_cok, esik, Paylastirma{.en_cok = 1});
+    return yakin_sonuclari_getir(soru, adaylar, en_cok, esik, Bolme{aday_bolmesi.en_az, 1});
 }
 
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     const AdayListesi& adaylar, std::size_t en_cok,
-                                                    double esik, const Paylastirma& paylastirma) {
+                                                    double esik, const Bolme& bolme) {
     if (en_cok == 0 || adaylar.empty()) return {};
     EnIyiler en_iyiler(en_cok, esik);
     const std::vector<std::uint32_t> esitler = esitleri_ekle(soru, adaylar, en_iyiler);
@@ -624,10 +624,7 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
     // candidates; the whole list's results are then the best of them all,
     // the parts' in list order.
     const auto n = static_cast<std::uint32_t>(adaylar.size());
-    const std::uint32_t parca_sayisi = std::clamp<std::uint32_t>(
-        static_cast<std::uint32_t>(std::min<std::size_t>(
-            n / std::max<std::size_t>(paylastirma.en_az, 1), is_sayisi(paylastirma.en_cok))),
-        1, n);
+    const auto parca_sayisi = static_cast<std::uint32_t>(bolme.parca_sayisi(n));
     const Sorgu sorgu = sorgu_hazirla(soru);
     OrtakBar ortak(en_iyiler);
     if (parca_sayisi == 1) {  // a chat turn: nothing to split or to merge

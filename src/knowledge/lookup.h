@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "knowledge/candidates.h"
+#include "knowledge/threads.h"
 
 namespace yanitor {
 
@@ -32,20 +33,17 @@ double benzerlik_orani(std::string_view a, std::string_view b);
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     const AdayListesi& adaylar, std::size_t en_cok,
                                                     double esik);
-// How one search splits a long list among threads: parts of at least
-// `en_az` candidates, at most `en_cok` of them (0: as many as the machine
-// runs at once, up to four). Worth it for a search with no cutoff, which
-// has to bound most of a long list by the subsequence, where a chat turn's
+// How a search splits a long list among threads by default: parts of at
+// least 65,536 candidates. Worth it for a search with no cutoff, which has
+// to bound most of a long list by the subsequence, where a chat turn's
 // rising bar leaves out nearly all of it.
-struct Paylastirma {
-    std::size_t en_az = std::size_t{1} << 16;
-    unsigned en_cok = 0;
-};
-// The same, its list split among threads: the results are those of a
-// search on one thread, the same candidates in the same order.
+inline constexpr Bolme aday_bolmesi{std::uint64_t{1} << 16};
+// The same, its list split among threads (`bolme` counts candidates): the
+// results are those of a search on one thread, the same candidates in the
+// same order.
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     const AdayListesi& adaylar, std::size_t en_cok,
-                                                    double esik, const Paylastirma& paylastirma);
+                                                    double esik, const Bolme& bolme);
 // The same for a list made for this one call (its summaries made first).
 std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     const std::vector<std::string_view>& adaylar,

@@ -303,9 +303,7 @@ std::optional<std::uint64_t> oge_basi_bul(const Acici& ac, std::uint64_t bas) {
 // Where the parts of a content of `boyut` bytes start, after the first,
 // which starts at its start.
 std::vector<std::uint64_t> parca_baslari(const Acici& ac, std::uint64_t boyut, const Bolme& bolme) {
-    const unsigned en_cok = is_sayisi(bolme.en_cok);
-    const std::uint64_t sayi =
-        std::min<std::uint64_t>(en_cok, boyut / std::max<std::uint64_t>(bolme.en_az, 1));
+    const std::uint64_t sayi = bolme.parca_sayisi(boyut);
     std::vector<std::uint64_t> baslar;
     for (std::uint64_t i = 1; i < sayi; ++i)
         if (const auto bas = oge_basi_bul(ac, boyut / sayi * i);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "knowledge/document.h"
+#include "knowledge/threads.h"
 
 namespace yanitor {
 
@@ -31,18 +32,14 @@ using Parcalar = std::function<std::size_t(char* hedef, std::size_t en_cok)>;
 // used on one thread.
 using Acici = std::function<Parcalar(std::uint64_t bas)>;
 
-// How a large content is split among threads: parts of at least `en_az`
-// bytes, at most `en_cok` of them (0: as many as the machine runs at once,
-// up to four).
-struct Bolme {
-    std::uint64_t en_az = std::uint64_t{4} << 20;
-    unsigned en_cok = 0;
-};
+// How a large content is split among threads by default: parts of at
+// least 4 MB.
+inline constexpr Bolme dosya_bolmesi{std::uint64_t{4} << 20};
 
 // Parses a file's content; `dosya_adi` names the file in messages. Throws
 // VeritabaniHatasi.
 Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi = "veritabani.json",
-                       Okuyucu okuyucu = Okuyucu::hizli, Bolme bolme = {});
+                       Okuyucu okuyucu = Okuyucu::hizli, Bolme bolme = dosya_bolmesi);
 
 // The same for content read a piece at a time, so that the whole of it is
 // never in memory: the document copies what it keeps, and the questions' texts
@@ -53,6 +50,6 @@ Belge belgeyi_ayristir(std::string_view icerik, std::string_view dosya_adi = "ve
 // from where an entry of `sorular` seems to start; a part that was not
 // where it seemed is read again in order, so the document is the same.
 Belge belgeyi_parca_parca_ayristir(const Acici& ac, std::uint64_t boyut, std::string_view dosya_adi,
-                                   Okuyucu okuyucu = Okuyucu::hizli, Bolme bolme = {});
+                                   Okuyucu okuyucu = Okuyucu::hizli, Bolme bolme = dosya_bolmesi);
 
 }  // namespace yanitor

@@ -377,7 +377,7 @@ std::uint32_t AramaDizini::ilk_ayni(std::string_view soru) const {
 
 std::vector<Benzeyen> AramaDizini::benzeyenler(std::string_view metin, std::size_t en_cok) const {
     const std::vector<std::string_view> metinler =
-        yakin_sonuclari_getir(metin, adaylar_, en_cok, 0.0, Paylastirma{});
+        yakin_sonuclari_getir(metin, adaylar_, en_cok, 0.0, aday_bolmesi);
     std::vector<Benzeyen> sonuc;
     sonuc.reserve(metinler.size());
     // Equal questions have equal ratios and come together; whichever of

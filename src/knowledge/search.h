@@ -75,7 +75,7 @@ class AramaDizini {
     // entries with the same question the earliest first. So the first row
     // is the entry whose answer the chat window would give, when its ratio
     // reaches benzerlik_esigi. A long list is searched on several threads
-    // (Paylastirma), with the same rows.
+    // (aday_bolmesi), with the same rows.
     std::vector<Benzeyen> benzeyenler(std::string_view metin, std::size_t en_cok) const;
 
     // The first row of benzeyenler when its ratio reaches benzerlik_esigi,

@@ -20,7 +20,7 @@ std::vector<BenzerSoru> benzer_sorulari_bul(std::string_view soru, const AdayLis
     std::vector<std::string_view> ayrilar;
     for (std::size_t istenen = en_cok;; istenen *= 2) {
         const std::vector<std::string_view> bulunan =
-            yakin_sonuclari_getir(soru, adaylar, istenen, 0.0, Paylastirma{});
+            yakin_sonuclari_getir(soru, adaylar, istenen, 0.0, aday_bolmesi);
         ayrilar.clear();
         for (std::string_view s : bulunan)
             if (ayrilar.empty() || ayrilar.back() != s) ayrilar.push_back(s);

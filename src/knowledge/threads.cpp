@@ -118,14 +118,21 @@ unsigned is_sayisi(unsigned istenen) {
     return istenen ? istenen : std::clamp(std::thread::hardware_concurrency(), 1u, en_cok);
 }
 
+std::uint64_t Bolme::parca_sayisi(std::uint64_t toplam) const {
+    return std::max<std::uint64_t>(
+        1, std::min<std::uint64_t>(is_sayisi(en_cok), toplam / std::max<std::uint64_t>(en_az, 1)));
+}
+
 void hepsini_calistir(std::size_t n, const std::function<void(std::size_t)>& is) {
     if (n == 0) return;
     IsGrubu grup;
     const bool basladi = n > 1 && grup.baslat(n - 1, [&is](std::size_t k) { is(k + 1); });
     is(0);
-    if (!basladi)
+    if (basladi) {
+        grup.bekle();
+    } else {
         for (std::size_t k = 1; k < n; ++k) is(k);
-    if (basladi) grup.bekle();
+    }
 }
 
 }  // namespace yanitor

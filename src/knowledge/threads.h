@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,16 @@ namespace yanitor {
 // four: four read or search a million entries about as fast as eight, and
 // each thread keeps a heap of its own.
 unsigned is_sayisi(unsigned istenen);
+
+// How a job is split among threads: parts of at least `en_az` of its units
+// (bytes of a file, candidates of a list), at most `en_cok` of them (0: as
+// many as is_sayisi gives).
+struct Bolme {
+    std::uint64_t en_az;
+    unsigned en_cok = 0;
+    // The parts a job of `toplam` units makes: one at least.
+    std::uint64_t parca_sayisi(std::uint64_t toplam) const;
+};
 
 // Parts of a job run at once on the kept threads, waited for together.
 class IsGrubu {
