@@ -133,15 +133,25 @@ TEST(BenzerlikOrani, BlocksPeeledOneByOneStayExact) {
 
 // --- The search ---
 
+// From `en_az` to `en_cok` random texts of up to `uzunluk` letters, about
+// one in `kacta_bir` of them the typed text `soru` itself.
+std::vector<std::string> rastgele_adaylar(std::mt19937& uretec, const std::string& soru,
+                                          std::size_t en_az, std::size_t en_cok,
+                                          std::size_t uzunluk, unsigned kacta_bir) {
+    std::vector<std::string> adaylar;
+    for (std::size_t k = std::uniform_int_distribution<std::size_t>(en_az, en_cok)(uretec); k > 0;
+         --k)
+        adaylar.push_back(uretec() % kacta_bir == 0 ? soru : rastgele_metin(uretec, uzunluk));
+    return adaylar;
+}
+
 TEST(YakinSonuclariGetir, MatchesPlainReferenceOnRandomLists) {
     std::mt19937 uretec(42);
     const std::size_t sayilar[] = {1, 2, 3, 5};
     const double esikler[] = {0.0, 0.3, 0.6, 0.8, 1.0};
     for (int n = 0; n < 3000; ++n) {
         const std::string soru = rastgele_metin(uretec, 8);
-        std::vector<std::string> adaylar;
-        for (std::size_t k = std::uniform_int_distribution<std::size_t>(0, 12)(uretec); k > 0; --k)
-            adaylar.push_back(uretec() % 8 == 0 ? soru : rastgele_metin(uretec, 8));
+        const std::vector<std::string> adaylar = rastgele_adaylar(uretec, soru, 0, 12, 8, 8);
         const std::vector<std::string_view> gorunumler(adaylar.begin(), adaylar.end());
         const std::size_t en_cok = sayilar[n % 4];
         const double esik = esikler[(n / 4) % 5];
@@ -161,9 +171,7 @@ TEST(YakinSonuclariGetir, SplitAmongThreadsKeepsTheCandidatesOfOneThread) {
     const double esikler[] = {0.0, 0.4, 0.7};
     for (int n = 0; n < 300; ++n) {
         const std::string soru = rastgele_metin(uretec, 5);
-        std::vector<std::string> metinler;
-        for (std::size_t k = std::uniform_int_distribution<std::size_t>(1, 120)(uretec); k > 0; --k)
-            metinler.push_back(uretec() % 10 == 0 ? soru : rastgele_metin(uretec, 5));
+        const std::vector<std::string> metinler = rastgele_adaylar(uretec, soru, 1, 120, 5, 10);
         const std::vector<std::string_view> gorunumler(metinler.begin(), metinler.end());
         const AdayListesi adaylar(gorunumler);
         const std::size_t en_cok = sayilar[n % 5];
