@@ -6,14 +6,17 @@
 
 #include "bilgi/bilgi_tabani_gui.h"
 #include "bilgi/command_line.h"
+#include "knowledge/background_load.h"
 #include "tk/identity.h"
 #include "tk/startup.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) return yanitor::komut_satirini_calistir(argc, argv);
+    // The file is read while Tcl and Tk start and the window is built.
+    yanitor::ArkadanYukleme yukleme;
     return yanitor::pencereyle_calistir(
         argv[0], yanitor::bilgi_kimligi,
-        "Yanitor Bilgi Tabanı başlatılamadı: ", [](Tk_Window ana_pencere) {
-            return std::make_shared<yanitor::BilgiTabaniGUI>(ana_pencere);
+        "Yanitor Bilgi Tabanı başlatılamadı: ", [&yukleme](Tk_Window ana_pencere) {
+            return std::make_shared<yanitor::BilgiTabaniGUI>(ana_pencere, &yukleme);
         });
 }

@@ -525,5 +525,32 @@ TEST_F(BilgiTabaniGUITest, MissingKnowledgeBaseIsCreatedAndAnEmptyListShown) {
     EXPECT_EQ(durum(), "0 kayıt");
 }
 
+// As the program starts it: the file read while Tcl, Tk and the widgets
+// come up. A file that cannot be read leaves nothing of the window, so that
+// one can be built again once the file is mended.
+TEST_F(BilgiTabaniGUITest, KnowledgeBaseReadMeanwhileIsListedAndAFailedReadLeavesNoWindow) {
+    yaz("veritabani.json", "{\"sorular\": [");
+    {
+        ArkadanYukleme yukleme;
+        EXPECT_THROW(BilgiTabaniGUI(Tk_MainWindow(tcl_), &yukleme), VeritabaniHatasi);
+    }
+    EXPECT_EQ(betik("winfo children ."), "");
+    EXPECT_EQ(betik("info commands ::yanitor_bilgi::*"), "");
+    EXPECT_EQ(betik("bind ."), "");
+
+    yaz("veritabani.json", ornek);
+    ArkadanYukleme yukleme;
+    pencere_ = std::make_unique<BilgiTabaniGUI>(Tk_MainWindow(tcl_), &yukleme);
+    betik("update");
+    EXPECT_EQ(satirlar().size(), 5u);
+    EXPECT_EQ(durum(), "5 kayıt");
+    // Its changes are saved through what the read noted of the file.
+    sec(4);
+    duzenle(".dugmeler.duzelt invoke", "kaydet", "Kaç yaşındasın?", "Altı");
+    const Belge diskteki = veritabanini_yukle();
+    EXPECT_EQ(cevap_metni(*cevabini_bul("Kaç yaşındasın?", diskteki)), "Altı");
+    EXPECT_EQ(satirlar().back(), "5 | Kaç yaşındasın? | Altı | ");
+}
+
 }  // namespace
 }  // namespace yanitor

@@ -68,7 +68,7 @@ TclNesnesi aktarma_turleri(bool hepsi) {
 
 }  // namespace
 
-BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
+BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere, ArkadanYukleme* yukleme)
     : tcl_(Tk_Interp(ana_pencere)), root(Tk_PathName(ana_pencere)) {
     Tcl_Interp* tcl = yorumlayici();
     const std::string& kok = root;
@@ -77,8 +77,6 @@ BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
     tcl_cagir(tcl, {"wm", "title", kok, pencere_basligi});
     tcl_cagir(tcl, {"wm", "geometry", kok, "900x600"});
     tcl_cagir(tcl, {"wm", "minsize", kok, "500", "300"});
-
-    veritabani = veritabanini_yukle(dosya_durumu);
 
     const std::string ust = alt("ust"), orta = alt("orta"), alt_dugmeler = alt("dugmeler");
     arama_alani = ust + ".alan";
@@ -173,6 +171,9 @@ BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
         tcl_cagir(tcl,
                   {"trace", "add", "variable", aranan_degiskeni, "write", "::yanitor_bilgi::ara"});
 
+        // The widgets were built while the file was read.
+        veritabani = yukleme ? yukleme->al(dosya_durumu) : veritabanini_yukle(dosya_durumu);
+
         // A million entries take a moment to index: the window comes up
         // first, then the first entries (drawing a screen of rows takes
         // about as long as mapping the window), then the index.
@@ -184,7 +185,17 @@ BilgiTabaniGUI::BilgiTabaniGUI(Tk_Window ana_pencere)
         tcl_cagir(tcl, {"after", "50", "::yanitor_bilgi::dizini_kur"});
         tcl_cagir(tcl, {"focus", arama_alani});
     } catch (...) {
-        komutlari_sil();  // they point at this object, which is not going to exist
+        // Nothing is left of a window that is not going to exist: neither
+        // its widgets and bindings nor its commands, which point at this
+        // object.
+        try {
+            tcl_cagir(tcl, {"destroy", ust, orta, alt_dugmeler, durum_satiri});
+            for (const char* olay : {"<FocusIn>", "<Control-z>", "<Control-Z>"})
+                tcl_cagir(tcl, {"bind", kok, olay, ""});
+        } catch (...) {
+            // the interpreter is going, and they with it
+        }
+        komutlari_sil();
         throw;
     }
 }

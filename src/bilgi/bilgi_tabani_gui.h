@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "knowledge/background_load.h"
 #include "knowledge/changes.h"
 #include "knowledge/document.h"
 #include "knowledge/import.h"
@@ -33,10 +34,11 @@ class BilgiTabaniGUI {
     // "Benzeyen" lists the closest this many.
     static constexpr std::size_t en_cok_benzeyen = 100;
 
-    // Builds the window on the main window `ana_pencere`. Throws
-    // VeritabaniHatasi, before any widget exists, when the knowledge base
-    // cannot be loaded.
-    explicit BilgiTabaniGUI(Tk_Window ana_pencere);
+    // Builds the window on the main window `ana_pencere`, on the knowledge
+    // base that `yukleme` has been reading meanwhile, or else reads it
+    // itself once the widgets are built. Throws VeritabaniHatasi, before the
+    // window is shown, when the knowledge base cannot be loaded.
+    explicit BilgiTabaniGUI(Tk_Window ana_pencere, ArkadanYukleme* yukleme = nullptr);
     ~BilgiTabaniGUI();
     BilgiTabaniGUI(const BilgiTabaniGUI&) = delete;
     BilgiTabaniGUI& operator=(const BilgiTabaniGUI&) = delete;

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # End-to-end: the real yanitor binary driven by real X input (xdotool) under
 # a window manager. Usage: e2e_test.sh PATH_TO_YANITOR SCENARIO [PATH_TO_YANITOR_BILGI]
+# The start-up scenarios also take yanitor-bilgi as the program.
 set -euo pipefail
 
 yanitor=$(realpath "$1")
 senaryo=$2
 bilgi=$(realpath "${3:-/dev/null}")
+# The program's main window, and how it says it could not start.
+ana_pencere='^Yanitor v2$'
+baslatilamadi='Yanitor başlatılamadı: '
+if [ "$(basename "$yanitor")" = yanitor-bilgi ]; then
+  ana_pencere='^Yanitor Bilgi Tab[^:]*$'  # its error dialogs' titles have a colon
+  baslatilamadi='Yanitor Bilgi Tabanı başlatılamadı: '
+fi
 klasor=$(mktemp -d)
 pid=""
 bilgi_pid=""
@@ -172,7 +180,7 @@ case "$senaryo" in
     printf '{\n  "sorular": [\n' > veritabani.json
     baslat
     d=$(pencere 'Hata') || hata "no error dialog"
-    xdotool search --onlyvisible --name '^Yanitor v2$' >/dev/null && hata "the main window was shown"
+    xdotool search --onlyvisible --name "$ana_pencere" >/dev/null && hata "the main window was shown"
     xdotool windowactivate --sync "$d"
     xdotool key Return
     bitmesini_bekle 1
@@ -198,7 +206,7 @@ case "$senaryo" in
     env -u DISPLAY "$yanitor" >stdout.log 2>stderr.log &
     pid=$!
     bitmesini_bekle 1
-    grep -q '^yanitor: Yanitor başlatılamadı: ' stderr.log || hata "stderr: $(cat stderr.log)"
+    grep -q "^yanitor: $baslatilamadi" stderr.log || hata "stderr: $(cat stderr.log)"
     ;;
 
   # A wrong answer corrected in Bilgi Tabanı while the chat window runs: the

@@ -1,0 +1,22 @@
+#include "knowledge/background_load.h"
+
+#include <utility>
+
+namespace yanitor {
+
+ArkadanYukleme::ArkadanYukleme() {
+    try {
+        basladi_ = grup_.baslat(1, [this](std::size_t) { belge_ = veritabanini_yukle(durum_); });
+    } catch (...) {
+        basladi_ = false;  // no memory for the thread's work: al() reads
+    }
+}
+
+Belge ArkadanYukleme::al(DosyaDurumu& durum) {
+    if (!basladi_) return veritabanini_yukle(durum);
+    grup_.bekle();
+    durum = std::move(durum_);
+    return std::move(*belge_);
+}
+
+}  // namespace yanitor
