@@ -53,15 +53,19 @@ TEST_F(ArkadanYuklemeTest, GivesWhatTheReadOnTheSpotGives) {
             if (icerik) yaz("veritabani.json", *icerik);
         };
         hazirla();
-        const Okunan arkada = okunan([](DosyaDurumu& durum) { return ArkadanYukleme().al(durum); });
-        hazirla();
         const Okunan yerinde = okunan([](DosyaDurumu& durum) { return veritabanini_yukle(durum); });
-        EXPECT_EQ(arkada, yerinde) << arkada.bicim_ya_da_hata;
+        // On a thread, and in place as a small file is.
+        for (const std::uint64_t en_az : {std::uint64_t{0}, ArkadanYukleme::buyuk_dosya}) {
+            hazirla();
+            const Okunan arkada =
+                okunan([&](DosyaDurumu& durum) { return ArkadanYukleme(en_az).al(durum); });
+            EXPECT_EQ(arkada, yerinde) << en_az << ": " << arkada.bicim_ya_da_hata;
+        }
     }
 }
 
 TEST_F(ArkadanYuklemeTest, ReadNotTakenIsWaitedFor) {
-    { const ArkadanYukleme yukleme; }
+    { const ArkadanYukleme yukleme(0); }
     // Made by the read, which had ended when the object went.
     EXPECT_EQ(oku("veritabani.json"), ilk_icerik());
 }

@@ -531,7 +531,7 @@ TEST_F(BilgiTabaniGUITest, MissingKnowledgeBaseIsCreatedAndAnEmptyListShown) {
 TEST_F(BilgiTabaniGUITest, KnowledgeBaseReadMeanwhileIsListedAndAFailedReadLeavesNoWindow) {
     yaz("veritabani.json", "{\"sorular\": [");
     {
-        ArkadanYukleme yukleme;
+        ArkadanYukleme yukleme(0);
         EXPECT_THROW(BilgiTabaniGUI(Tk_MainWindow(tcl_), &yukleme), VeritabaniHatasi);
     }
     EXPECT_EQ(betik("winfo children ."), "");
@@ -539,7 +539,7 @@ TEST_F(BilgiTabaniGUITest, KnowledgeBaseReadMeanwhileIsListedAndAFailedReadLeave
     EXPECT_EQ(betik("bind ."), "");
 
     yaz("veritabani.json", ornek);
-    ArkadanYukleme yukleme;
+    ArkadanYukleme yukleme(0);
     pencere_ = std::make_unique<BilgiTabaniGUI>(Tk_MainWindow(tcl_), &yukleme);
     betik("update");
     EXPECT_EQ(satirlar().size(), 5u);

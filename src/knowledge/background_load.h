@@ -3,6 +3,7 @@
 // Tk take to start and a window to be built, so the two can overlap.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "knowledge/document.h"
@@ -13,9 +14,15 @@ namespace yanitor {
 
 class ArkadanYukleme {
   public:
-    // Starts veritabanini_yukle on a kept thread; with none to be had, al()
-    // reads the file itself.
-    ArkadanYukleme();
+    // A smaller file is read in place. Once a process has a second thread,
+    // the C library's allocator takes its locks, which made the start of Tcl
+    // and Tk here about 20 ms slower: about what reading 32 MB takes.
+    static constexpr std::uint64_t buyuk_dosya = std::uint64_t{32} << 20;
+
+    // Starts veritabanini_yukle on a kept thread when veritabani.json has at
+    // least `en_az` bytes (0: whatever there is, or none); otherwise, or
+    // with no thread to be had, al() reads the file itself.
+    explicit ArkadanYukleme(std::uint64_t en_az = buyuk_dosya);
     // Waits for the read, taken or not.
     ~ArkadanYukleme() = default;
     ArkadanYukleme(const ArkadanYukleme&) = delete;
