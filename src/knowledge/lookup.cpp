@@ -429,13 +429,18 @@ inline std::size_t kova_siniri(const Ozet& ozet, const KovaSayilari& b) {
 // a stored question is settled by this pass alone, which reads only the
 // lengths, the summaries of the same length and the few texts with the same
 // summary too. Returns their positions.
-std::vector<std::uint32_t> esitleri_ekle(std::string_view soru, const AdayListesi& adaylar,
-                                         EnIyiler& en_iyiler) {
+std::vector<std::uint32_t> esitleri_ekle(std::string_view soru, const Sorgu& sorgu,
+                                         const AdayListesi& adaylar, EnIyiler& en_iyiler) {
     std::vector<std::uint32_t> esitler;
     const Ozet ozet = adaylar.ozetle(soru);
+    // The length in characters as the list keeps it for a pass, beside the
+    // bytes: it leaves out most texts of the same byte length before their
+    // summaries, which lie apart, are read.
+    const auto uzunluk = static_cast<std::uint16_t>(
+        soru.size() >= AdayListesi::uzun ? AdayListesi::uzun : sorgu.uzunluk);
     for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
-        if (adaylar.bayt(sira) != soru.size() || adaylar.ozet(sira) != ozet ||
-            adaylar[sira] != soru)
+        if (adaylar.bayt(sira) != soru.size() || adaylar.kisa_uzunluk(sira) != uzunluk ||
+            adaylar.ozet(sira) != ozet || adaylar[sira] != soru)
             continue;
         en_iyiler.ekle(1.0, adaylar[sira]);
         esitler.push_back(sira);
@@ -616,7 +621,8 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
                                                     double esik, const Bolme& bolme) {
     if (en_cok == 0 || adaylar.empty()) return {};
     EnIyiler en_iyiler(en_cok, esik);
-    const std::vector<std::uint32_t> esitler = esitleri_ekle(soru, adaylar, en_iyiler);
+    const Sorgu sorgu = sorgu_hazirla(soru);
+    const std::vector<std::uint32_t> esitler = esitleri_ekle(soru, sorgu, adaylar, en_iyiler);
     if (en_iyiler.kesinlesti()) return en_iyiler.metinler();
 
     // Each part is searched for results of its own, as many as the whole
@@ -625,7 +631,6 @@ std::vector<std::string_view> yakin_sonuclari_getir(std::string_view soru,
     // the parts' in list order.
     const auto n = static_cast<std::uint32_t>(adaylar.size());
     const auto parca_sayisi = static_cast<std::uint32_t>(bolme.parca_sayisi(n));
-    const Sorgu sorgu = sorgu_hazirla(soru);
     OrtakBar ortak(en_iyiler);
     if (parca_sayisi == 1) {  // a chat turn: nothing to split or to merge
         adaylari_tara(sorgu, adaylar, esitler, en_iyiler, 0, n, ortak);
