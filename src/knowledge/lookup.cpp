@@ -433,13 +433,11 @@ std::vector<std::uint32_t> esitleri_ekle(std::string_view soru, const Sorgu& sor
                                          const AdayListesi& adaylar, EnIyiler& en_iyiler) {
     std::vector<std::uint32_t> esitler;
     const Ozet ozet = adaylar.ozetle(soru);
-    // The length in characters as the list keeps it for a pass, beside the
-    // bytes: it leaves out most texts of the same byte length before their
-    // summaries, which lie apart, are read.
-    const auto uzunluk = static_cast<std::uint16_t>(
-        soru.size() >= AdayListesi::uzun ? AdayListesi::uzun : sorgu.uzunluk);
     for (std::uint32_t sira = 0; sira < adaylar.size(); ++sira) {
-        if (adaylar.bayt(sira) != soru.size() || adaylar.kisa_uzunluk(sira) != uzunluk ||
+        // The length in characters, kept beside the bytes, leaves out most
+        // texts of the same byte length before their summaries, which lie
+        // apart, are read.
+        if (adaylar.bayt(sira) != soru.size() || adaylar.uzunluk(sira) != sorgu.uzunluk ||
             adaylar.ozet(sira) != ozet || adaylar[sira] != soru)
             continue;
         en_iyiler.ekle(1.0, adaylar[sira]);
